@@ -1,7 +1,9 @@
 #include "host/text_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/file_system.h"
 #include "host/paths.h"
@@ -128,13 +130,51 @@ void TextFileWriter::Abandon() {
     }
 }
 
+bool TextFileWriter::Fail(Status status) {
+    if (!m_failed || m_status.ok()) {
+        m_status = std::move(status);
+    }
+    m_failed = true;
+    return false;
+}
+
 void TextFileWriter::Write(std::string_view text) {
     if (m_file == nullptr || m_failed) {
-        m_failed = true;
+        Fail(Status::Failed(StatusCode::kIoError, "the file is not open for writing"));
         return;
     }
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
-        m_failed = true;
+        Fail(WriteFailure(errno));
+    }
+}
+
+Status WriteFailure(int error) {
+    switch (error) {
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return Status::Failed(StatusCode::kDiskFull, "the disk is full");
+        case EFBIG:
+            return Status::Failed(StatusCode::kDiskFull,
+                                  "the file is larger than this disk allows");
+        case EROFS:
+            return Status::Failed(StatusCode::kReadOnly, "the disk is read-only");
+        case EACCES:
+        case EPERM:
+            return Status::Failed(StatusCode::kReadOnly,
+                                  "the file or its folder may not be written (read-only or no "
+                                  "permission)");
+        case ENOENT:
+        case ENOTDIR:
+            return Status::Missing("its folder does not exist");
+        case EBUSY:
+        case ETXTBSY:
+            return Status::Failed(StatusCode::kInUse, "another program is using the file");
+        case EISDIR:
+            return Status::Failed(StatusCode::kIoError, "a folder of that name is in the way");
+        default:
+            return Status::Failed(StatusCode::kIoError, std::strerror(error));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/status.h"
+
 namespace tolvane {
 
 class TextFileReader {
@@ -33,6 +35,9 @@ class TextFileReader {
     std::string m_long;  // holds a line that does not fit the buffer
 };
 
+// The reason of a failed file write or replace, from the C library's error number.
+Status WriteFailure(int error);
+
 // Writes a text file safely: lines go to a temporary file beside the target, which Commit
 // renames over the target. Nothing is changed until Commit succeeds; a writer destroyed
 // without Commit removes its temporary file.
@@ -44,7 +49,8 @@ class TextFileWriter {
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     // Creates the temporary file beside the Windows path. False when it cannot be created
-    // (for example the directory is missing).
+    // (for example the directory is missing) or the target may not be replaced (a directory,
+    // a read-only file).
     bool Open(std::string_view path);
     // Appends text and "\r\n".
     void WriteLine(std::string_view line);
@@ -53,15 +59,20 @@ class TextFileWriter {
     // Flushes, closes and renames over the target. False when any write or the rename failed;
     // then the target is unchanged.
     bool Commit();
+    // Why Open, a write or Commit failed (the first failure); ok while none has.
+    const Status& status() const { return m_status; }
 
   private:
     // Closes and removes an unfinished temporary file.
     void Abandon();
+    // Records the first failure and returns false.
+    bool Fail(Status status);
 
     std::FILE* m_file = nullptr;
     std::string m_tempPath;    // host path of the temporary file
     std::string m_targetPath;  // host path of the target
     bool m_failed = false;
+    Status m_status;
 };
 
 }  // namespace tolvane

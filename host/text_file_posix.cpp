@@ -14,6 +14,7 @@ namespace tolvane {
 bool TextFileWriter::Open(std::string_view path) {
     Abandon();
     m_failed = false;
+    m_status = Status::Ok();
     m_targetPath = HostPath(path);
 
     // A saved file keeps the permission bits of the file it replaces; a new one gets the
@@ -23,7 +24,12 @@ bool TextFileWriter::Open(std::string_view path) {
     bool replacing = stat(m_targetPath.c_str(), &info) == 0;
     if (replacing) {
         if (S_ISDIR(info.st_mode)) {
-            return false;
+            return Fail(WriteFailure(EISDIR));
+        }
+        // A file that nobody may write is one its owner wants kept: Windows refuses to replace
+        // it, and so does this program on every host.
+        if ((info.st_mode & 0222) == 0) {
+            return Fail(Status::Failed(StatusCode::kReadOnly, "the file is read-only"));
         }
         mode = info.st_mode & 07777;
     }
@@ -35,20 +41,21 @@ bool TextFileWriter::Open(std::string_view path) {
                      std::to_string(counter.fetch_add(1));
         fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            return Fail(WriteFailure(errno));
         }
     }
     if (fd < 0) {
-        return false;
+        return Fail(WriteFailure(EEXIST));
     }
     if (replacing) {
         fchmod(fd, mode);
     }
     m_file = fdopen(fd, "wb");
     if (m_file == nullptr) {
+        int error = errno;
         close(fd);
         unlink(m_tempPath.c_str());
-        return false;
+        return Fail(WriteFailure(error));
     }
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
     return true;
@@ -56,15 +63,21 @@ bool TextFileWriter::Open(std::string_view path) {
 
 bool TextFileWriter::Commit() {
     if (m_file == nullptr) {
-        return false;
+        return m_failed ? false : Fail(WriteFailure(EBADF));
     }
-    bool ok = !m_failed && std::fflush(m_file) == 0;
     // The bytes reach the disk before the rename, so a crash leaves the old file or the new
     // one, never a torn one.
-    ok = ok && fsync(fileno(m_file)) == 0;
-    ok = std::fclose(m_file) == 0 && ok;
+    bool ok = !m_failed;
+    if (ok && (std::fflush(m_file) != 0 || fsync(fileno(m_file)) != 0)) {
+        ok = Fail(WriteFailure(errno));
+    }
+    if (std::fclose(m_file) != 0 && ok) {
+        ok = Fail(WriteFailure(errno));
+    }
     m_file = nullptr;
-    ok = ok && rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0;
+    if (ok && rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0) {
+        ok = Fail(WriteFailure(errno));
+    }
     if (!ok) {
         unlink(m_tempPath.c_str());
     }

@@ -13,10 +13,14 @@ namespace tolvane {
 bool TextFileWriter::Open(std::string_view path) {
     Abandon();
     m_failed = false;
+    m_status = Status::Ok();
     m_targetPath = HostPath(path);
     DWORD attributes = GetFileAttributesA(m_targetPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return false;
+        return Fail(WriteFailure(EISDIR));
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return Fail(Status::Failed(StatusCode::kReadOnly, "the file is read-only"));
     }
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && m_file == nullptr; ++attempt) {
@@ -25,11 +29,11 @@ bool TextFileWriter::Open(std::string_view path) {
         // "x": fail when the name is taken, so no other writer's file is overwritten.
         m_file = std::fopen(m_tempPath.c_str(), "wbx");
         if (m_file == nullptr && errno != EEXIST) {
-            return false;
+            return Fail(WriteFailure(errno));
         }
     }
     if (m_file == nullptr) {
-        return false;
+        return Fail(WriteFailure(EEXIST));
     }
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
     return true;
@@ -37,16 +41,28 @@ bool TextFileWriter::Open(std::string_view path) {
 
 bool TextFileWriter::Commit() {
     if (m_file == nullptr) {
-        return false;
+        return m_failed ? false : Fail(WriteFailure(EBADF));
     }
-    bool ok = !m_failed && std::fflush(m_file) == 0;
     // The bytes reach the disk before the rename, so a crash leaves the old file or the new
     // one, never a torn one.
-    ok = ok && _commit(_fileno(m_file)) == 0;
-    ok = std::fclose(m_file) == 0 && ok;
+    bool ok = !m_failed;
+    if (ok && (std::fflush(m_file) != 0 || _commit(_fileno(m_file)) != 0)) {
+        ok = Fail(WriteFailure(errno));
+    }
+    if (std::fclose(m_file) != 0 && ok) {
+        ok = Fail(WriteFailure(errno));
+    }
     m_file = nullptr;
-    ok = ok && MoveFileExA(m_tempPath.c_str(), m_targetPath.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (ok && MoveFileExA(m_tempPath.c_str(), m_targetPath.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
+        DWORD error = GetLastError();
+        ok = Fail(error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+                      ? Status::Failed(StatusCode::kInUse, "another program has the file open")
+                  : error == ERROR_ACCESS_DENIED
+                      ? Status::Failed(StatusCode::kReadOnly,
+                                       "the file is read-only or may not be replaced")
+                      : Status::Failed(StatusCode::kIoError, "the file could not be replaced"));
+    }
     if (!ok) {
         DeleteFileA(m_tempPath.c_str());
     }
