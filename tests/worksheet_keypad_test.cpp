@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/headless_backend.h"
@@ -221,6 +222,69 @@ TEST_F(DailyValuesDlgTest, KeyboardEnterMovesTheFocusAndStoresNothing) {
     EXPECT_EQ(PressKey(keypad, VK_ESCAPE), VK_ESCAPE);
     EXPECT_TRUE(keypad.IsEnded());
     EXPECT_EQ(keypad.ModalResult(), IDCANCEL);
+}
+
+TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<int> buttons;  // the same entry on the keypad's own buttons
+        const char* shown;
+    } kCases[] = {
+        {"top row", {'5', '7'}, {1031, 1038}, "57"},
+        {"numeric keypad", {VK_NUMPAD0, VK_NUMPAD0 + 9, VK_NUMPAD0 + 5}, {1042, 1040, 1031}, "095"},
+        {"Backspace", {'1', '2', VK_BACK}, {1027, 1028, 1037}, "1"},
+        {"Backspace past the start", {'3', VK_BACK, VK_BACK, '4'}, {1029, 1037, 1037, 1030}, "4"},
+        {"eighth digit",
+         {'1', '2', '3', '4', '5', '6', '7', '8'},
+         {1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039},
+         "1234567"},
+    };
+    for (const auto& c : kCases) {
+        CWorkSheetDlg byKeys;
+        CWorkSheetDlg byButtons;
+        CDailyValuesDlg keysKeypad;
+        CDailyValuesDlg buttonsKeypad;
+        for (auto [table, pad] : {std::pair{&byKeys, &keysKeypad}, {&byButtons, &buttonsKeypad}}) {
+            table->SetupSheetColumns();
+            table->SetSheetCell(0, 0, "Buns");
+            table->SetSheetCell(1, 0, "Cheese");
+            pad->m_pSheet = table;
+            pad->m_nEntryColumn = kDataReceiving;
+            pad->m_nWeekdayNumber = 4;
+            pad->m_nRowCount = 2;
+            ui->Open(*pad);
+        }
+        for (int key : c.keys) {
+            EXPECT_EQ(PressKey(keysKeypad, key), 0) << c.name << ": the keypad takes key " << key;
+        }
+        for (int button : c.buttons) {
+            Click(buttonsKeypad, button);
+        }
+        EXPECT_EQ(CaptionOf(keysKeypad, 1033), c.shown) << c.name;
+        EXPECT_EQ(CaptionOf(buttonsKeypad, 1033), c.shown) << c.name;
+        EXPECT_EQ(keysKeypad.Entry()->Entry(), c.shown) << c.name;
+        Click(keysKeypad, 1036);
+        Click(buttonsKeypad, 1036);
+        EXPECT_EQ(byKeys.GetSheetCell(0, 4), c.shown) << c.name;
+        EXPECT_EQ(byButtons.GetSheetCell(0, 4), c.shown) << c.name;
+        EXPECT_EQ(byKeys.GetSheetCell(0, 8), byButtons.GetSheetCell(0, 8)) << c.name;
+    }
+}
+
+TEST_F(DailyValuesDlgTest, BackspaceOnAnEmptyBufferLeavesTheStoredValueOnShow) {
+    sheet.SetSheetCell(1, 4, "42");
+    Open(kDataReceiving, 4);
+    PressKey(keypad, '9');
+    Click(keypad, 1044);  // Down: the 9 is dropped, the stored 42 shows
+    EXPECT_EQ(PressKey(keypad, VK_BACK), 0);
+    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    EXPECT_EQ(keypad.Entry()->Entry(), "");
+    // Keys that are no digit, Backspace or Enter pass the keypad by.
+    EXPECT_EQ(PressKey(keypad, VK_TAB), VK_TAB);
+    EXPECT_EQ(PressKey(keypad, 'A'), 'A');
+    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "42");
 }
 
 TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEntered) {

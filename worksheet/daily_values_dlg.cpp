@@ -56,7 +56,22 @@ bool CDailyValuesDlg::OnClickEvent(int id) {
 }
 
 int CDailyValuesDlg::PreTranslateKey(int virtualKey) {
-    return virtualKey == VK_RETURN ? VK_TAB : virtualKey;
+    if (virtualKey == VK_RETURN) {
+        return VK_TAB;
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        AppendDigit(static_cast<char>(virtualKey));
+        return 0;
+    }
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9) {
+        AppendDigit(static_cast<char>('0' + virtualKey - VK_NUMPAD0));
+        return 0;
+    }
+    if (virtualKey == VK_BACK) {
+        OnClickCorrectEntry();
+        return 0;
+    }
+    return virtualKey;
 }
 
 bool CDailyValuesDlg::OnInitDialog() {
