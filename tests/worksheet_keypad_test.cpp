@@ -71,8 +71,9 @@ TEST_F(KeypadEntryTest, CorrectEntryTakesDigitsBackAndThenChangesNothing) {
     EXPECT_EQ(keypad.AppendDigit('9').value, std::optional<std::string>("9"));
 }
 
-TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueWhichCorrectEntryLeavesOnShow) {
+TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueAndEnterKeepsIt) {
     sheet.SetSheetCell(1, 4, "42");
+    sheet.SetSheetCell(1, 8, "42");
     KeypadEntry keypad = Keypad(kDataReceiving);
     keypad.AppendDigit('7');
     KeypadDisplay down = keypad.Down();
@@ -80,21 +81,36 @@ TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueWhichCorrectEntryLeavesOnSho
     EXPECT_EQ(down.description, std::optional<std::string>("Item 1"));
     EXPECT_EQ(keypad.Entry(), "");  // the 7 was never stored
     EXPECT_EQ(Cell(0, 4), "");
-    EXPECT_FALSE(keypad.CorrectEntry().value.has_value());
+    // What the box shows is what Enter stores: the 42 on show stays.
+    keypad.Enter();
+    EXPECT_EQ(Cell(1, 4), "42");
+    EXPECT_EQ(Cell(1, 8), "42");
+    EXPECT_EQ(keypad.Row(), 2);
 }
 
-TEST_F(KeypadEntryTest, EnterOnAnEmptyBufferErasesTheCellAndTheTotalFollows) {
+TEST_F(KeypadEntryTest, CorrectEntryOnAStoredValueClearsItAndEnterErasesIt) {
     sheet.SetSheetCell(1, 13, "4");
     sheet.SetSheetCell(1, 15, "6");
     sheet.UpdateGroupTotal(1, kDataWaste);
     ASSERT_EQ(Cell(1, 17), "10");
 
     KeypadEntry keypad = Keypad(kDataWaste);  // Thursday: column 13
-    keypad.Down();
+    EXPECT_EQ(keypad.Down().value, std::optional<std::string>("4"));
+    EXPECT_EQ(keypad.CorrectEntry().value, std::optional<std::string>(""));
+    EXPECT_FALSE(keypad.CorrectEntry().value.has_value());  // nothing more to take back
     keypad.Enter();
     EXPECT_EQ(Cell(1, 13), "");
     EXPECT_EQ(Cell(1, 17), "6");
     EXPECT_EQ(keypad.Row(), 2);
+
+    // Typed digits taken back to nothing show an empty box, and Enter stores it too.
+    sheet.SetSheetCell(0, 13, "5");
+    KeypadEntry again = Keypad(kDataWaste);
+    again.Start();
+    again.AppendDigit('9');
+    EXPECT_EQ(again.CorrectEntry().value, std::optional<std::string>(""));
+    again.Enter();
+    EXPECT_EQ(Cell(0, 13), "");
 }
 
 TEST_F(KeypadEntryTest, EnterWalksDownAndWrapsUpStopsAtTheTop) {
@@ -175,7 +191,7 @@ class DailyValuesDlgTest : public KeypadEntryTest {
     CDailyValuesDlg keypad;
 };
 
-TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsValueHidden) {
+TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsStoredValue) {
     sheet.SetSheetCell(0, 3, "77");
     Open(kDataReceiving, 3);
     EXPECT_EQ(keypad.GetWindowText(), "Enter Daily Values");
@@ -184,9 +200,10 @@ TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsValueHidden) {
     EXPECT_EQ(keypad.m_btnDayBanner.BackColor(), std::optional<COLORREF>(0x00FF0000));
     EXPECT_TRUE(IsVisible(keypad, 1034));
     EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
-    EXPECT_EQ(CaptionOf(keypad, 1033), "");  // the stored 77 is not shown yet
+    EXPECT_EQ(CaptionOf(keypad, 1033), "77");  // on show, so Enter passes over it
 
-    ASSERT_TRUE(Click(keypad, 1044));  // Down
+    ASSERT_TRUE(Click(keypad, 1036));  // Enter
+    EXPECT_EQ(sheet.GetSheetCell(0, 3), "77");
     ASSERT_TRUE(Click(keypad, 1043));  // Up
     EXPECT_EQ(CaptionOf(keypad, 1033), "77");
     EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
@@ -272,19 +289,22 @@ TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
     }
 }
 
-TEST_F(DailyValuesDlgTest, BackspaceOnAnEmptyBufferLeavesTheStoredValueOnShow) {
+TEST_F(DailyValuesDlgTest, BackspaceOnAStoredValueClearsTheBoxAsCorrectEntryDoes) {
     sheet.SetSheetCell(1, 4, "42");
     Open(kDataReceiving, 4);
     PressKey(keypad, '9');
     Click(keypad, 1044);  // Down: the 9 is dropped, the stored 42 shows
-    EXPECT_EQ(PressKey(keypad, VK_BACK), 0);
     EXPECT_EQ(CaptionOf(keypad, 1033), "42");
-    EXPECT_EQ(keypad.Entry()->Entry(), "");
     // Keys that are no digit, Backspace or Enter pass the keypad by.
     EXPECT_EQ(PressKey(keypad, VK_TAB), VK_TAB);
     EXPECT_EQ(PressKey(keypad, 'A'), 'A');
     EXPECT_EQ(CaptionOf(keypad, 1033), "42");
-    EXPECT_EQ(sheet.GetSheetCell(1, 4), "42");
+    EXPECT_EQ(PressKey(keypad, VK_BACK), 0);
+    EXPECT_EQ(CaptionOf(keypad, 1033), "");
+    EXPECT_EQ(keypad.Entry()->Entry(), "");
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "42");  // nothing stored until Enter
+    Click(keypad, 1036);
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "");
 }
 
 TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEntered) {

@@ -83,9 +83,12 @@ bool CDailyValuesDlg::OnInitDialog() {
     char banner[32];
     std::snprintf(banner, sizeof banner, " Day %d ", m_nWeekdayNumber);
     ShowDayBanner(banner);
-    // The edit control stays empty: the start row's stored value shows from the first row
-    // change on.
     m_stcDescription.SetWindowText(m_strDescription);
+    // The start row's stored value is on show from the start, as on every other row, so the
+    // box never hides a value that Enter would pass over.
+    if (m_entry) {
+        Show(m_entry->Start());
+    }
     return true;
 }
 
