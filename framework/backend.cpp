@@ -61,4 +61,8 @@ int AfxMessageBox(std::string_view text) {
                                            MessageIcon::kExclamation);
 }
 
+int AskQuestion(Dialog& owner, std::string_view text, const QuestionButtons& buttons) {
+    return CurrentBackend().ShowQuestionBox(&owner, text, AppName(), buttons);
+}
+
 }  // namespace tolvane

@@ -16,6 +16,16 @@ enum class MessageIcon { kNone, kExclamation };
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// The words on the three buttons of a question box, which answer IDYES, IDNO and IDCANCEL.
+// Each says what it does ("Save", not "Yes"), so the person need not read the question twice.
+struct QuestionButtons {
+    std::string_view yes;
+    std::string_view no;
+    std::string_view cancel;
+};
 
 // System colour indexes.
 inline constexpr int COLOR_WINDOW = 5;
@@ -30,6 +40,10 @@ class UiBackend {
     // Shows a message box with an OK button; returns IDOK.
     virtual int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
                                MessageIcon icon) = 0;
+    // Shows a question with three buttons; returns IDYES, IDNO or IDCANCEL. A box closed
+    // without an answer (Escape, its close box) answers IDCANCEL.
+    virtual int ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
+                                const QuestionButtons& buttons) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual COLORREF GetSysColor(int index) const = 0;
@@ -55,6 +69,10 @@ void SetCommandLine(std::string_view text);
 // Shows a message box titled with the application's name, with an OK button and the
 // exclamation icon, owned by the main window.
 int AfxMessageBox(std::string_view text);
+
+// Asks the person a question over `owner`'s window, titled with the application's name;
+// returns IDYES, IDNO or IDCANCEL.
+int AskQuestion(Dialog& owner, std::string_view text, const QuestionButtons& buttons);
 
 // Shows the hourglass while it lives.
 class CWaitCursor {

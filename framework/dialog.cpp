@@ -179,10 +179,10 @@ int Dialog::FireKey(int virtualKey) {
 }
 
 void Dialog::FireClose() {
-    // Only a dialog with a system menu has a close box.
-    if (HasSystemMenu()) {
-        OnCancel();
-    }
+    // Whether or not the window shows a close box, a request to close it is the cancel
+    // command, as the platform's dialogs take it; a dialog that must not simply vanish (the
+    // work sheet with unsaved entries) decides in OnCancel.
+    OnCancel();
 }
 
 }  // namespace tolvane

@@ -27,10 +27,12 @@ struct Notification {
     Control* from = nullptr;
 };
 
-// Virtual keys a dialog sees.
+// Virtual keys a dialog sees. The digit keys of the top row are '0' to '9' themselves.
+inline constexpr int VK_BACK = 8;
 inline constexpr int VK_TAB = 9;
 inline constexpr int VK_RETURN = 13;
 inline constexpr int VK_ESCAPE = 27;
+inline constexpr int VK_NUMPAD0 = 0x60;  // to VK_NUMPAD0 + 9, the numeric keypad's digits
 
 // System menu command of the About entry.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
@@ -133,11 +135,13 @@ class Dialog {
     void FireClick(int id);
     void FireNotify(int id, int code);
     void FireSysCommand(unsigned command);
-    // A key pressed in the dialog: the dialog may translate it first (PreTranslateKey), then
-    // Enter is the OK command and Escape the cancel command. Returns the key after translation
-    // so that the backend can act on Tab.
+    // A key pressed in the dialog or in one of its controls: the dialog may translate it or
+    // use it up first (PreTranslateKey), then Enter is the OK command and Escape the cancel
+    // command. Returns the key after translation, 0 when the dialog used it up, so that the
+    // backend can act on Tab and give any other key to the control.
     int FireKey(int virtualKey);
-    // The close box of the caption: the cancel command.
+    // The window is asked to close (its close box, or the window system's own close such as
+    // Alt+F4): the cancel command.
     void FireClose();
 
   protected:
@@ -146,7 +150,8 @@ class Dialog {
     virtual bool OnClickEvent(int id);
     virtual bool OnNotifyEvent(const Notification& notification, long* result);
     virtual void OnSysCommand(unsigned command, long parameter);
-    // Changes a key before the dialog handles it; the default passes it on unchanged.
+    // Changes a key before the dialog handles it, or acts on it and returns 0; the default
+    // passes it on unchanged.
     virtual int PreTranslateKey(int virtualKey) { return virtualKey; }
     virtual void OnOK();
     virtual void OnCancel();

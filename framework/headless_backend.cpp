@@ -38,6 +38,19 @@ int HeadlessBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
     return IDOK;
 }
 
+int HeadlessBackend::ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
+                                     const QuestionButtons& buttons) {
+    m_questions.push_back({std::string(text), std::string(title), std::string(buttons.yes),
+                           std::string(buttons.no), std::string(buttons.cancel),
+                           owner != nullptr ? owner->TemplateId() : 0});
+    if (m_answers.empty()) {
+        return IDCANCEL;
+    }
+    int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
 void HeadlessBackend::BeginWaitCursor() {
     ++m_nWaitDepth;
     ++m_nWaitShows;
@@ -139,8 +152,25 @@ int PressKey(Dialog& dialog, int virtualKey) {
     return dialog.FireKey(virtualKey);
 }
 
+bool TypeDigits(Dialog& dialog, std::string_view digits) {
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    for (char digit : digits) {
+        dialog.FireKey(digit);  // a top-row digit key is the digit's own code
+    }
+    return true;
+}
+
 bool CloseBox(Dialog& dialog) {
-    if (!dialog.HasSystemMenu() || dialog.IsEnded()) {
+    if (!dialog.HasSystemMenu()) {
+        return false;
+    }
+    return CloseWindow(dialog);
+}
+
+bool CloseWindow(Dialog& dialog) {
+    if (dialog.IsEnded()) {
         return false;
     }
     dialog.FireClose();

@@ -3,10 +3,12 @@
 // as the person at the store (click a button, pick a date, press a key) and reads what the
 // screen would show. A nested modal dialog runs the script that the test gave for its template,
 // so no modal run ever blocks.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/backend.h"
@@ -22,6 +24,14 @@ class HeadlessBackend : public UiBackend {
         MessageIcon icon;
         int ownerTemplate;  // template id of the owner dialog, 0 for none
     };
+    struct Question {
+        std::string text;
+        std::string title;
+        std::string yes;
+        std::string no;
+        std::string cancel;
+        int ownerTemplate;  // template id of the owner dialog, 0 for none
+    };
     using Script = std::function<void(Dialog&)>;
 
     // The next modal run of a dialog with this template runs `script` after the dialog is
@@ -35,6 +45,10 @@ class HeadlessBackend : public UiBackend {
     int RunModal(Dialog& dialog) override;
     int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
                        MessageIcon icon) override;
+    // Answers with the next answer given to AnswerQuestion; with none left the person closed
+    // the box, which answers IDCANCEL.
+    int ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
+                        const QuestionButtons& buttons) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     COLORREF GetSysColor(int index) const override;
@@ -45,6 +59,13 @@ class HeadlessBackend : public UiBackend {
     // The texts of the message boxes shown so far.
     std::vector<std::string> MessageTexts() const;
     void ClearMessages() { m_messages.clear(); }
+    // The person's answer (IDYES, IDNO or IDCANCEL) to the next question box; answers are used
+    // in the order they were given.
+    void AnswerQuestion(int answer) { m_answers.push_back(answer); }
+    // The question boxes shown so far.
+    const std::vector<Question>& Questions() const { return m_questions; }
+    // Answers given but not used by a question yet.
+    std::size_t AnswersLeft() const { return m_answers.size(); }
     // Template ids of the modal runs so far, in order.
     const std::vector<int>& ModalRuns() const { return m_modalRuns; }
     int WaitCursorDepth() const { return m_nWaitDepth; }
@@ -56,6 +77,8 @@ class HeadlessBackend : public UiBackend {
   private:
     std::map<int, std::deque<Script>> m_scripts;
     std::vector<Message> m_messages;
+    std::vector<Question> m_questions;
+    std::deque<int> m_answers;
     std::vector<int> m_modalRuns;
     std::map<int, COLORREF> m_sysColors;
     int m_nWaitDepth = 0;
@@ -82,9 +105,17 @@ bool SelectDate(Dialog& dialog, int calendarId, const Date& date);
 bool ClickList(Dialog& dialog, int listId, int row);
 bool ClickHeader(Dialog& dialog, int listId, int column);
 bool SelectRowByClick(Dialog& dialog, int listId, int row);
-// Presses a key; returns the key the dialog acted on after its own translation.
+// Presses a key; returns the key the dialog acted on after its own translation (0 when the
+// dialog used it up).
 int PressKey(Dialog& dialog, int virtualKey);
+// Types digits on the keyboard's top row, one key press each; false (and nothing typed) when
+// `digits` holds anything but the digits 0 to 9.
+bool TypeDigits(Dialog& dialog, std::string_view digits);
+// Clicks the close box of the caption; false when the dialog has none.
 bool CloseBox(Dialog& dialog);
+// The window system asks the window to close (Alt+F4, a desktop's own close), which it does
+// with or without a close box; false when the dialog has already ended.
+bool CloseWindow(Dialog& dialog);
 
 // What the screen shows.
 bool IsVisible(const Dialog& dialog, int id);

@@ -50,6 +50,39 @@ HeadlessBackend::Script Keys(std::string keys) {
     return [keys](Dialog& keypad) { Press(keypad, keys); };
 }
 
+// The ways out of the sheet other than Save, and the result each ends the sheet with.
+struct WayOut {
+    const char* name;
+    std::function<void(CWorkSheetDlg&)> close;
+    int result;
+};
+
+const std::vector<WayOut>& WaysOut() {
+    static const std::vector<WayOut> kWays = {
+        {"Ignore", [](CWorkSheetDlg& sheet) { Click(sheet, 1043); }, IDCANCEL},
+        {"Enter", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_RETURN); }, IDOK},
+        {"Escape", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_ESCAPE); }, IDCANCEL},
+        {"window close", [](CWorkSheetDlg& sheet) { CloseWindow(sheet); }, IDCANCEL},
+    };
+    return kWays;
+}
+
+// A cell of a week's file as Save wrote it (row 0 is the first line after the header).
+std::string FileCell(const std::string& file, int row, int column) {
+    std::size_t start = 0;
+    for (int line = 0; line <= row; ++line) {
+        start = file.find("\r\n", start);
+        if (start == std::string::npos) {
+            return "<no row>";
+        }
+        start += 2;
+    }
+    for (int field = 0; field < column; ++field) {
+        start = file.find(',', start) + 1;
+    }
+    return file.substr(start, file.find(',', start) - start);
+}
+
 class WorkSheetFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -121,7 +154,9 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("9E"));
         ASSERT_TRUE(Click(sheet, 1041));  // QOH, after the save
         EXPECT_EQ(sheet.GetSheetCell(0, 19), "9");
+        ui->AnswerQuestion(IDNO);         // Discard Entries
         ASSERT_TRUE(Click(sheet, 1043));  // Ignore
+        EXPECT_EQ(ui->Questions().size(), 1u);
         EXPECT_EQ(sheet.ModalResult(), IDCANCEL);
     });
     EXPECT_EQ(ui->ModalRuns(), (std::vector<int>{IDD_WORKSHEET, IDD_DAILY_VALUES, IDD_DAILY_VALUES,
@@ -166,7 +201,9 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
             ASSERT_TRUE(ClickList(sheet, 1026, 1));  // Receiving, the type a sheet opens on
             EXPECT_EQ(sheet.GetSheetCell(0, 5), "2");
             EXPECT_EQ(sheet.GetSheetCell(0, 8), "14");
+            ui->AnswerQuestion(IDNO);
             EXPECT_EQ(PressKey(sheet, VK_RETURN), VK_RETURN);  // closes, without saving
+            EXPECT_EQ(ui->Questions().size(), 2u);
             EXPECT_TRUE(sheet.IsEnded());
         },
         {2012, 7, 1});
@@ -180,30 +217,185 @@ TEST_F(WorkSheetFlowTest, EveryWayOutLeavesTheMainDialogInItsSelectionLayout) {
         return env.drive.ReadFile(kWeekFile);
     }();
     ASSERT_FALSE(created.empty());
-    const struct {
-        const char* way;
-        std::function<void(CWorkSheetDlg&)> close;
-        int result;
-    } kWays[] = {
-        {"Ignore", [](CWorkSheetDlg& sheet) { Click(sheet, 1043); }, IDCANCEL},
-        {"Enter", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_RETURN); }, IDOK},
-        {"Escape", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_ESCAPE); }, IDCANCEL},
-    };
-    for (const auto& way : kWays) {
+    for (const WayOut& way : WaysOut()) {
         int result = 0;
         RunSheet([&](CWorkSheetDlg& sheet) {
             ui->ExpectModal(IDD_DAILY_VALUES, Keys("55E"));
             Click(sheet, 1045);  // Credits
             EXPECT_EQ(sheet.GetSheetCell(0, 9), "55");
+            ui->AnswerQuestion(IDNO);  // Discard Entries
             way.close(sheet);
-            EXPECT_TRUE(sheet.IsEnded()) << way.way;
+            EXPECT_TRUE(sheet.IsEnded()) << way.name;
             result = sheet.ModalResult();
         });
-        EXPECT_EQ(result, way.result) << way.way;
+        EXPECT_EQ(result, way.result) << way.name;
         ExpectSelectionLayout();
-        EXPECT_EQ(env.drive.ReadFile(kWeekFile), created) << way.way;
+        EXPECT_EQ(env.drive.ReadFile(kWeekFile), created) << way.name;
     }
+    EXPECT_EQ(ui->Questions().size(), WaysOut().size());
+    EXPECT_EQ(ui->AnswersLeft(), 0u);
     EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(WorkSheetFlowTest, UnsavedEntriesAskBeforeEveryWayOut) {
+    char digit = '1';
+    for (const WayOut& way : WaysOut()) {
+        const std::string value(2, digit++);
+        int result = 0;
+        RunSheet([&](CWorkSheetDlg& sheet) {
+            ui->ExpectModal(IDD_DAILY_VALUES, Keys(value + "E"));
+            Click(sheet, 1045);  // Credits
+            ASSERT_TRUE(sheet.HasUnsavedEntries());
+            std::size_t asked = ui->Questions().size();
+
+            ui->AnswerQuestion(IDCANCEL);  // Back to Sheet
+            way.close(sheet);
+            EXPECT_FALSE(sheet.IsEnded()) << way.name;
+            EXPECT_EQ(sheet.GetSheetCell(0, 9), value) << way.name;
+            // Escape on the question box, or its close box, answers the same.
+            way.close(sheet);
+            EXPECT_FALSE(sheet.IsEnded()) << way.name;
+
+            ui->AnswerQuestion(IDYES);  // Save
+            way.close(sheet);
+            EXPECT_TRUE(sheet.IsEnded()) << way.name;
+            EXPECT_EQ(ui->Questions().size(), asked + 3) << way.name;
+            result = sheet.ModalResult();
+        });
+        EXPECT_EQ(result, way.result) << way.name;
+        EXPECT_EQ(FileCell(env.drive.ReadFile(kWeekFile), 0, 9), value) << way.name;
+        ExpectSelectionLayout();
+    }
+    ASSERT_FALSE(ui->Questions().empty());
+    const HeadlessBackend::Question& question = ui->Questions()[0];
+    EXPECT_EQ(question.text,
+              "The entries made since the last Save are not saved yet.\n\n"
+              "Save them before the Work Sheet closes?");
+    EXPECT_EQ(question.title, AppName());
+    EXPECT_EQ(question.yes, "Save");
+    EXPECT_EQ(question.no, "Discard Entries");
+    EXPECT_EQ(question.cancel, "Back to Sheet");
+    EXPECT_EQ(question.ownerTemplate, IDD_WORKSHEET);
+    EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(WorkSheetFlowTest, NothingUnsavedClosesAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void(CWorkSheetDlg&)> before;
+    } kCases[] = {
+        {"just opened", [](CWorkSheetDlg&) {}},
+        {"keypad only moved",
+         [&](CWorkSheetDlg& sheet) {
+             ui->ExpectModal(IDD_DAILY_VALUES, Keys("DDU4C"));
+             Click(sheet, 1038);
+         }},
+        // Enter on an empty buffer over an empty Credits cell stores what the cell held.
+        // (Over Receiving or Waste it would write a week total of 0, a change to save.)
+        {"value the cell held",
+         [&](CWorkSheetDlg& sheet) {
+             ui->ExpectModal(IDD_DAILY_VALUES, Keys("E"));
+             Click(sheet, 1045);
+         }},
+        {"entries saved",
+         [&](CWorkSheetDlg& sheet) {
+             ui->ExpectModal(IDD_DAILY_VALUES, Keys("7E"));
+             Click(sheet, 1038);
+             Click(sheet, 1042);
+         }},
+    };
+    for (const auto& c : kCases) {
+        for (const WayOut& way : WaysOut()) {
+            RunSheet([&](CWorkSheetDlg& sheet) {
+                c.before(sheet);
+                EXPECT_FALSE(sheet.HasUnsavedEntries()) << c.name;
+                way.close(sheet);
+                EXPECT_TRUE(sheet.IsEnded()) << c.name << ", " << way.name;
+            });
+        }
+    }
+    EXPECT_TRUE(ui->Questions().empty());
+    EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(WorkSheetFlowTest, SaveThatFailsOnTheWayOutStaysOnTheSheet) {
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_DAILY_VALUES, Keys("8E"));
+        Click(sheet, 1038);
+        // Another program has marked the week's file read-only.
+        std::filesystem::permissions(HostPath(kWeekFile), std::filesystem::perms::owner_read);
+
+        ui->AnswerQuestion(IDYES);
+        PressKey(sheet, VK_ESCAPE);
+        EXPECT_FALSE(sheet.IsEnded());
+        ASSERT_EQ(ui->Messages().size(), 1u);
+        EXPECT_EQ(ui->Messages()[0].text.rfind("Work Sheet NOT saved: ", 0), 0u);
+        EXPECT_TRUE(sheet.HasUnsavedEntries());
+        EXPECT_EQ(sheet.GetSheetCell(0, 4), "8");
+
+        // A failed Save button keeps them unsaved too.
+        Click(sheet, 1042);
+        EXPECT_TRUE(sheet.HasUnsavedEntries());
+
+        std::filesystem::permissions(HostPath(kWeekFile), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+        ui->AnswerQuestion(IDYES);
+        PressKey(sheet, VK_ESCAPE);
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(ui->Questions().size(), 2u);
+    EXPECT_EQ(ui->Messages().size(), 2u);
+    EXPECT_EQ(FileCell(env.drive.ReadFile(kWeekFile), 0, 4), "8");
+}
+
+TEST_F(WorkSheetFlowTest, EscapeInTheKeypadClosesOnlyTheKeypad) {
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& keypad) {
+            Press(keypad, "3E");
+            EXPECT_EQ(PressKey(keypad, VK_ESCAPE), VK_ESCAPE);
+            EXPECT_TRUE(keypad.IsEnded());
+        });
+        Click(sheet, 1038);
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_TRUE(ui->Questions().empty());
+        // A second Escape, meant for the keypad that is gone, only asks.
+        PressKey(sheet, VK_ESCAPE);
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(ui->Questions().size(), 1u);
+        EXPECT_EQ(sheet.GetSheetCell(0, 4), "3");
+        ui->AnswerQuestion(IDNO);
+        PressKey(sheet, VK_ESCAPE);
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(FileCell(env.drive.ReadFile(kWeekFile), 0, 4), "");
+}
+
+TEST_F(WorkSheetFlowTest, KeyboardDigitsAndBackspaceEnterValuesAsTheButtonsDo) {
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& keypad) {
+            ASSERT_TRUE(TypeDigits(keypad, "57"));
+            EXPECT_EQ(CaptionOf(keypad, 1033), "57");
+            Press(keypad, "E");
+            // The numeric keypad, a slip taken back with Backspace, and the keyboard's Enter
+            // key, which only moves the focus.
+            PressKey(keypad, VK_NUMPAD0 + 4);
+            PressKey(keypad, VK_NUMPAD0 + 9);
+            PressKey(keypad, VK_BACK);
+            EXPECT_EQ(PressKey(keypad, VK_RETURN), VK_TAB);
+            EXPECT_EQ(CaptionOf(keypad, 1033), "4");
+            Press(keypad, "E");
+        });
+        Click(sheet, 1038);
+        EXPECT_EQ(sheet.GetSheetCell(0, 4), "57");
+        EXPECT_EQ(sheet.GetSheetCell(1, 4), "4");
+        EXPECT_EQ(sheet.GetSheetCell(1, 8), "4");
+        Click(sheet, 1042);
+        Click(sheet, 1043);
+    });
+    const std::string file = env.drive.ReadFile(kWeekFile);
+    EXPECT_EQ(FileCell(file, 0, 4), "57");
+    EXPECT_EQ(FileCell(file, 1, 4), "4");
+    EXPECT_TRUE(ui->Questions().empty());
 }
 
 TEST_F(WorkSheetFlowTest, PrintSavesAndStartsThePrintingProgram) {

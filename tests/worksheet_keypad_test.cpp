@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/headless_backend.h"
@@ -70,8 +71,9 @@ TEST_F(KeypadEntryTest, CorrectEntryTakesDigitsBackAndThenChangesNothing) {
     EXPECT_EQ(keypad.AppendDigit('9').value, std::optional<std::string>("9"));
 }
 
-TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueWhichCorrectEntryLeavesOnShow) {
+TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueAndEnterKeepsIt) {
     sheet.SetSheetCell(1, 4, "42");
+    sheet.SetSheetCell(1, 8, "42");
     KeypadEntry keypad = Keypad(kDataReceiving);
     keypad.AppendDigit('7');
     KeypadDisplay down = keypad.Down();
@@ -79,21 +81,36 @@ TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueWhichCorrectEntryLeavesOnSho
     EXPECT_EQ(down.description, std::optional<std::string>("Item 1"));
     EXPECT_EQ(keypad.Entry(), "");  // the 7 was never stored
     EXPECT_EQ(Cell(0, 4), "");
-    EXPECT_FALSE(keypad.CorrectEntry().value.has_value());
+    // What the box shows is what Enter stores: the 42 on show stays.
+    keypad.Enter();
+    EXPECT_EQ(Cell(1, 4), "42");
+    EXPECT_EQ(Cell(1, 8), "42");
+    EXPECT_EQ(keypad.Row(), 2);
 }
 
-TEST_F(KeypadEntryTest, EnterOnAnEmptyBufferErasesTheCellAndTheTotalFollows) {
+TEST_F(KeypadEntryTest, CorrectEntryOnAStoredValueClearsItAndEnterErasesIt) {
     sheet.SetSheetCell(1, 13, "4");
     sheet.SetSheetCell(1, 15, "6");
     sheet.UpdateGroupTotal(1, kDataWaste);
     ASSERT_EQ(Cell(1, 17), "10");
 
     KeypadEntry keypad = Keypad(kDataWaste);  // Thursday: column 13
-    keypad.Down();
+    EXPECT_EQ(keypad.Down().value, std::optional<std::string>("4"));
+    EXPECT_EQ(keypad.CorrectEntry().value, std::optional<std::string>(""));
+    EXPECT_FALSE(keypad.CorrectEntry().value.has_value());  // nothing more to take back
     keypad.Enter();
     EXPECT_EQ(Cell(1, 13), "");
     EXPECT_EQ(Cell(1, 17), "6");
     EXPECT_EQ(keypad.Row(), 2);
+
+    // Typed digits taken back to nothing show an empty box, and Enter stores it too.
+    sheet.SetSheetCell(0, 13, "5");
+    KeypadEntry again = Keypad(kDataWaste);
+    again.Start();
+    again.AppendDigit('9');
+    EXPECT_EQ(again.CorrectEntry().value, std::optional<std::string>(""));
+    again.Enter();
+    EXPECT_EQ(Cell(0, 13), "");
 }
 
 TEST_F(KeypadEntryTest, EnterWalksDownAndWrapsUpStopsAtTheTop) {
@@ -174,7 +191,7 @@ class DailyValuesDlgTest : public KeypadEntryTest {
     CDailyValuesDlg keypad;
 };
 
-TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsValueHidden) {
+TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsStoredValue) {
     sheet.SetSheetCell(0, 3, "77");
     Open(kDataReceiving, 3);
     EXPECT_EQ(keypad.GetWindowText(), "Enter Daily Values");
@@ -183,9 +200,10 @@ TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsValueHidden) {
     EXPECT_EQ(keypad.m_btnDayBanner.BackColor(), std::optional<COLORREF>(0x00FF0000));
     EXPECT_TRUE(IsVisible(keypad, 1034));
     EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
-    EXPECT_EQ(CaptionOf(keypad, 1033), "");  // the stored 77 is not shown yet
+    EXPECT_EQ(CaptionOf(keypad, 1033), "77");  // on show, so Enter passes over it
 
-    ASSERT_TRUE(Click(keypad, 1044));  // Down
+    ASSERT_TRUE(Click(keypad, 1036));  // Enter
+    EXPECT_EQ(sheet.GetSheetCell(0, 3), "77");
     ASSERT_TRUE(Click(keypad, 1043));  // Up
     EXPECT_EQ(CaptionOf(keypad, 1033), "77");
     EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
@@ -221,6 +239,72 @@ TEST_F(DailyValuesDlgTest, KeyboardEnterMovesTheFocusAndStoresNothing) {
     EXPECT_EQ(PressKey(keypad, VK_ESCAPE), VK_ESCAPE);
     EXPECT_TRUE(keypad.IsEnded());
     EXPECT_EQ(keypad.ModalResult(), IDCANCEL);
+}
+
+TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<int> buttons;  // the same entry on the keypad's own buttons
+        const char* shown;
+    } kCases[] = {
+        {"top row", {'5', '7'}, {1031, 1038}, "57"},
+        {"numeric keypad", {VK_NUMPAD0, VK_NUMPAD0 + 9, VK_NUMPAD0 + 5}, {1042, 1040, 1031}, "095"},
+        {"Backspace", {'1', '2', VK_BACK}, {1027, 1028, 1037}, "1"},
+        {"Backspace past the start", {'3', VK_BACK, VK_BACK, '4'}, {1029, 1037, 1037, 1030}, "4"},
+        {"eighth digit",
+         {'1', '2', '3', '4', '5', '6', '7', '8'},
+         {1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039},
+         "1234567"},
+    };
+    for (const auto& c : kCases) {
+        CWorkSheetDlg byKeys;
+        CWorkSheetDlg byButtons;
+        CDailyValuesDlg keysKeypad;
+        CDailyValuesDlg buttonsKeypad;
+        for (auto [table, pad] : {std::pair{&byKeys, &keysKeypad}, {&byButtons, &buttonsKeypad}}) {
+            table->SetupSheetColumns();
+            table->SetSheetCell(0, 0, "Buns");
+            table->SetSheetCell(1, 0, "Cheese");
+            pad->m_pSheet = table;
+            pad->m_nEntryColumn = kDataReceiving;
+            pad->m_nWeekdayNumber = 4;
+            pad->m_nRowCount = 2;
+            ui->Open(*pad);
+        }
+        for (int key : c.keys) {
+            EXPECT_EQ(PressKey(keysKeypad, key), 0) << c.name << ": the keypad takes key " << key;
+        }
+        for (int button : c.buttons) {
+            Click(buttonsKeypad, button);
+        }
+        EXPECT_EQ(CaptionOf(keysKeypad, 1033), c.shown) << c.name;
+        EXPECT_EQ(CaptionOf(buttonsKeypad, 1033), c.shown) << c.name;
+        EXPECT_EQ(keysKeypad.Entry()->Entry(), c.shown) << c.name;
+        Click(keysKeypad, 1036);
+        Click(buttonsKeypad, 1036);
+        EXPECT_EQ(byKeys.GetSheetCell(0, 4), c.shown) << c.name;
+        EXPECT_EQ(byButtons.GetSheetCell(0, 4), c.shown) << c.name;
+        EXPECT_EQ(byKeys.GetSheetCell(0, 8), byButtons.GetSheetCell(0, 8)) << c.name;
+    }
+}
+
+TEST_F(DailyValuesDlgTest, BackspaceOnAStoredValueClearsTheBoxAsCorrectEntryDoes) {
+    sheet.SetSheetCell(1, 4, "42");
+    Open(kDataReceiving, 4);
+    PressKey(keypad, '9');
+    Click(keypad, 1044);  // Down: the 9 is dropped, the stored 42 shows
+    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    // Keys that are no digit, Backspace or Enter pass the keypad by.
+    EXPECT_EQ(PressKey(keypad, VK_TAB), VK_TAB);
+    EXPECT_EQ(PressKey(keypad, 'A'), 'A');
+    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    EXPECT_EQ(PressKey(keypad, VK_BACK), 0);
+    EXPECT_EQ(CaptionOf(keypad, 1033), "");
+    EXPECT_EQ(keypad.Entry()->Entry(), "");
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "42");  // nothing stored until Enter
+    Click(keypad, 1036);
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "");
 }
 
 TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEntered) {

@@ -43,6 +43,26 @@ bool IsDisplayOnly(const Control& control, const Dialog& dialog) {
     return dialog.TemplateId() == IDD_REPORTS_DIALOG && (id == 1003 || id == 1005);
 }
 
+// The dialog's virtual key of a key press, or 0 for a key that dialogs leave to the widget.
+int VirtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        int digit = key - Qt::Key_0;
+        return (event.modifiers() & Qt::KeypadModifier) != 0 ? VK_NUMPAD0 + digit : '0' + digit;
+    }
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
@@ -352,6 +372,10 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             }
             edit->setFocusPolicy((entry.style & kStyleTabStop) != 0 ? Qt::StrongFocus
                                                                     : Qt::ClickFocus);
+            // The box shows what its control holds and nothing else: keys typed into it go to
+            // the dialog (see eventFilter), and no typing, pasting or dropping changes it.
+            edit->setReadOnly(true);
+            edit->installEventFilter(this);
             QFont big = edit->font();
             big.setBold(true);
             edit->setFont(big);
@@ -396,6 +420,10 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) != nullptr &&
+        ForwardKey(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     QVariant listId = watched->property("listId");
     if (listId.isValid() && event->type() == QEvent::MouseButtonRelease && !m_dialog.IsEnded()) {
         // The list tells its dialog of a click after the selection has followed it.
@@ -428,23 +456,29 @@ void DialogWindow::reject() {
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-    int key = 0;
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            key = VK_RETURN;
-            break;
-        case Qt::Key_Escape:
-            key = VK_ESCAPE;
-            break;
-        default:
-            QDialog::keyPressEvent(event);
-            return;
+    // Keys that a focused button does not use come here too.
+    if (!ForwardKey(event)) {
+        QDialog::keyPressEvent(event);
     }
+}
+
+bool DialogWindow::ForwardKey(QKeyEvent* event) {
+    const int key = VirtualKeyOf(*event);
+    if (key == 0 || m_dialog.IsEnded()) {
+        return false;
+    }
+    const int acted = m_dialog.FireKey(key);
+    // Enter and Escape are the dialog's commands; any other key it did not use is the widget's.
+    if (acted == key && key != VK_RETURN && key != VK_ESCAPE) {
+        return false;
+    }
+    // Accepted, the key goes no further: an Escape that closes the keypad never reaches the
+    // work sheet under it.
     event->accept();
-    if (m_dialog.FireKey(key) == VK_TAB) {
+    if (acted == VK_TAB) {
         focusNextChild();
     }
+    return true;
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

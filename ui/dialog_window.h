@@ -10,6 +10,7 @@
 
 #include "framework/dialog.h"
 
+class QKeyEvent;
 class QTableView;
 
 namespace tolvane {
@@ -49,6 +50,8 @@ class DialogWindow : public QDialog, public DialogObserver {
   private:
     class Binding;
     QWidget* MakeWidget(Control& control, const QRect& geometry);
+    // Gives a key press to the dialog; true when the dialog took it.
+    bool ForwardKey(QKeyEvent* event);
 
     Dialog& m_dialog;
     DialogBaseUnits m_units;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 
 #include "framework/dialog.h"
 #include "ui/ansi_text.h"
@@ -46,14 +47,12 @@ DialogWindow* QtBackend::Show(Dialog& dialog) {
     return window;
 }
 
-int QtBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
-                              MessageIcon icon) {
+QWidget* QtBackend::BoxParent(Dialog* owner) const {
     QWidget* parent = WindowOf(owner);
-    if (parent == nullptr) {
-        parent = QApplication::activeModalWidget();
-    }
-    QMessageBox box(icon == MessageIcon::kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    FromAnsi(title), FromAnsi(text), QMessageBox::Ok, parent);
+    return parent != nullptr ? parent : QApplication::activeModalWidget();
+}
+
+void QtBackend::RunBox(QMessageBox& box) {
     // A message box is read and dismissed with a finger too.
     box.setStyleSheet(
         QStringLiteral("QLabel{font-size:12pt;} QPushButton{min-width:90px;"
@@ -68,7 +67,31 @@ int QtBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::string_
     while (overrides-- > 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+}
+
+int QtBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
+                              MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    FromAnsi(title), FromAnsi(text), QMessageBox::Ok, BoxParent(owner));
+    RunBox(box);
     return IDOK;
+}
+
+int QtBackend::ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
+                               const QuestionButtons& buttons) {
+    QMessageBox box(QMessageBox::Question, FromAnsi(title), FromAnsi(text), QMessageBox::NoButton,
+                    BoxParent(owner));
+    QPushButton* yes = box.addButton(FromAnsi(buttons.yes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(FromAnsi(buttons.no), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(FromAnsi(buttons.cancel), QMessageBox::RejectRole);
+    // Escape, the close box and a stray Enter all take the answer that loses nothing.
+    box.setEscapeButton(cancel);
+    box.setDefaultButton(cancel);
+    RunBox(box);
+    if (box.clickedButton() == yes) {
+        return IDYES;
+    }
+    return box.clickedButton() == no ? IDNO : IDCANCEL;
 }
 
 void QtBackend::BeginWaitCursor() {

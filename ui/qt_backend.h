@@ -4,6 +4,7 @@
 
 #include "framework/backend.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace tolvane {
@@ -15,6 +16,8 @@ class QtBackend : public UiBackend {
     int RunModal(Dialog& dialog) override;
     int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
                        MessageIcon icon) override;
+    int ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
+                        const QuestionButtons& buttons) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     COLORREF GetSysColor(int index) const override;
@@ -26,6 +29,10 @@ class QtBackend : public UiBackend {
     DialogWindow* WindowOf(const Dialog* dialog) const;
 
   private:
+    // The window a box of `owner` opens over: the owner's own, else the top modal window.
+    QWidget* BoxParent(Dialog* owner) const;
+    static void RunBox(QMessageBox& box);
+
     std::map<const Dialog*, DialogWindow*> m_windows;
 };
 

@@ -56,7 +56,22 @@ bool CDailyValuesDlg::OnClickEvent(int id) {
 }
 
 int CDailyValuesDlg::PreTranslateKey(int virtualKey) {
-    return virtualKey == VK_RETURN ? VK_TAB : virtualKey;
+    if (virtualKey == VK_RETURN) {
+        return VK_TAB;
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        AppendDigit(static_cast<char>(virtualKey));
+        return 0;
+    }
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9) {
+        AppendDigit(static_cast<char>('0' + virtualKey - VK_NUMPAD0));
+        return 0;
+    }
+    if (virtualKey == VK_BACK) {
+        OnClickCorrectEntry();
+        return 0;
+    }
+    return virtualKey;
 }
 
 bool CDailyValuesDlg::OnInitDialog() {
@@ -68,9 +83,12 @@ bool CDailyValuesDlg::OnInitDialog() {
     char banner[32];
     std::snprintf(banner, sizeof banner, " Day %d ", m_nWeekdayNumber);
     ShowDayBanner(banner);
-    // The edit control stays empty: the start row's stored value shows from the first row
-    // change on.
     m_stcDescription.SetWindowText(m_strDescription);
+    // The start row's stored value is on show from the start, as on every other row, so the
+    // box never hides a value that Enter would pass over.
+    if (m_entry) {
+        Show(m_entry->Start());
+    }
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The keypad "Enter Daily Values" (template 137): large digit buttons with which the manager
 // walks down the sheet's rows and enters one data type's values. Each Enter writes straight
 // into the work sheet's table and recomputes the row's week total; nothing is undone when the
-// keypad closes (close box or Escape). The rules themselves are in KeypadEntry.
+// keypad closes (close box or Escape). The keyboard's digits and Backspace work as the digit
+// buttons and Correct entry. The rules themselves are in KeypadEntry.
 #include <optional>
 #include <string>
 
@@ -54,8 +55,10 @@ class CDailyValuesDlg : public Dialog {
   protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    // The keyboard's Enter key moves the focus on, as Tab does: it neither stores the entry
-    // nor closes the keypad.
+    // The keyboard's digit keys (top row and numeric keypad) are the digit buttons and its
+    // Backspace is Correct entry, so the value box never shows anything but the entry buffer
+    // or the stored value, and Enter stores what it shows. The keyboard's Enter key moves the
+    // focus on, as Tab does: it neither stores the entry nor closes the keypad.
     int PreTranslateKey(int virtualKey) override;
     bool OnClickEvent(int id) override;
 

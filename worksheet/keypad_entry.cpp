@@ -12,10 +12,15 @@ KeypadEntry::KeypadEntry(KeypadSheet& sheet, int entryColumn, int weekdayNumber,
       m_nRowCount(rowCount < 0 ? 0 : rowCount),
       m_nRow(startRow) {}
 
+KeypadDisplay KeypadEntry::Start() {
+    return ShowCurrentRow();
+}
+
 KeypadDisplay KeypadEntry::AppendDigit(char digit) {
     if (digit < '0' || digit > '9') {
         return {};
     }
+    m_bStoredOnShow = false;
     m_strEntry.push_back(digit);
     return ShowEntry();
 }
@@ -26,8 +31,9 @@ KeypadDisplay KeypadEntry::CorrectEntry() {
 }
 
 KeypadDisplay KeypadEntry::Enter() {
-    // Column 0 is the description, and writing it would add a row: never a target.
-    if (m_nTargetColumn > 0) {
+    // Column 0 is the description, and writing it would add a row: never a target. A stored
+    // value on show is what the manager sees and passes over: it stays.
+    if (m_nTargetColumn > 0 && !m_bStoredOnShow) {
         m_sheet.SetSheetCell(m_nRow, m_nTargetColumn, m_strEntry);
         m_sheet.UpdateGroupTotal(m_nRow, m_nEntryColumn);
     }
@@ -59,8 +65,12 @@ KeypadDisplay KeypadEntry::ShowEntry() {
     if (m_bBackspace) {
         m_bBackspace = false;
         if (m_strEntry.empty()) {
-            // Leaves the edit control alone: after a row change it shows the stored value,
-            // which stays on show.
+            if (m_bStoredOnShow) {
+                // The stored value leaves the box, and Enter stores the empty box: the way to
+                // erase a value.
+                m_bStoredOnShow = false;
+                return {std::string(), std::nullopt};
+            }
             return {};
         }
         m_strEntry.pop_back();
@@ -73,6 +83,7 @@ KeypadDisplay KeypadEntry::ShowCurrentRow() {
     display.value = m_nTargetColumn > 0 ? m_sheet.GetSheetCell(m_nRow, m_nTargetColumn) : "";
     display.description = m_sheet.GetSheetCell(m_nRow, 0);
     m_strEntry.clear();
+    m_bStoredOnShow = true;
     return display;
 }
 

@@ -43,13 +43,16 @@ class KeypadEntry {
     int Row() const { return m_nRow; }
     const std::string& Entry() const { return m_strEntry; }
 
+    // The keypad opening: shows the start row's stored value and description.
+    KeypadDisplay Start();
     // A digit button: appends the digit (any other character is ignored) and shows the buffer.
     KeypadDisplay AppendDigit(char digit);
-    // Correct entry: takes the buffer's last digit back; on an empty buffer it changes nothing,
-    // so a stored value on show stays on show.
+    // Correct entry: takes the buffer's last digit back. On an empty buffer it clears a stored
+    // value on show, so that Enter then erases it; otherwise it changes nothing.
     KeypadDisplay CorrectEntry();
-    // Enter: stores the buffer in the current row's target cell (an empty buffer erases the
-    // cell's value), recomputes the row's week total, and moves down.
+    // Enter: stores what the value box shows in the current row's target cell and moves down.
+    // A stored value on show is kept as it is; a typed entry (empty after Correct entry erases
+    // the cell's value) is stored and the row's week total recomputed.
     KeypadDisplay Enter();
     // Down: the next row; from the last row back to the first.
     KeypadDisplay Down();
@@ -67,6 +70,8 @@ class KeypadEntry {
     int m_nRow;
     std::string m_strEntry;
     bool m_bBackspace = false;
+    // The value box shows the current cell's stored value, not the buffer: Enter keeps it.
+    bool m_bStoredOnShow = false;
 };
 
 }  // namespace tolvane

@@ -93,6 +93,7 @@ bool CWorkSheetDlg::OnInitDialog() {
     // Taken whole, however long: the help program is started from this directory.
     m_strCurrentDir = CurrentDirectory();
     m_nEntryColumn = kDataReceiving;
+    m_bUnsavedEntries = false;
     LoadSheet();
     return true;
 }
@@ -120,7 +121,21 @@ void CWorkSheetDlg::OpenKeypad() {
     keypad.m_nRowCount = m_nRowCount;
     keypad.m_nStartRow = 0;
     keypad.m_strDescription = GetSheetCell(0, kColumnDescription);
+    // The table is compared as Save would write it: an Enter that stores the value a cell
+    // already held changes nothing that could be lost.
+    std::vector<std::string> before = SheetFileLines();
     keypad.DoModal();
+    if (SheetFileLines() != before) {
+        m_bUnsavedEntries = true;
+    }
+}
+
+std::vector<std::string> CWorkSheetDlg::SheetFileLines() const {
+    std::vector<std::string> lines;
+    for (int row = 0; row < m_lstSheet.GetItemCount(); ++row) {
+        lines.push_back(SheetFileLine(row));
+    }
+    return lines;
 }
 
 void CWorkSheetDlg::SelectDataType(int entryColumn) {
@@ -155,13 +170,13 @@ void CWorkSheetDlg::OnClickList(const Notification&, long* result) {
 }
 
 void CWorkSheetDlg::OnClickSave() {
-    SaveSheet();
+    SaveEntries();
 }
 
 void CWorkSheetDlg::OnClickPrint() {
     // A file that does not hold what the screen shows is no control record: after a failed
     // save (already reported) nothing is printed.
-    if (SaveSheet()) {
+    if (SaveEntries()) {
         PrintSheet();
     }
 }
@@ -171,7 +186,40 @@ void CWorkSheetDlg::OnClickHelp() {
 }
 
 void CWorkSheetDlg::OnClickIgnore() {
-    EndDialog(IDCANCEL);
+    CloseSheet(IDCANCEL);
+}
+
+void CWorkSheetDlg::OnOK() {
+    CloseSheet(IDOK);
+}
+
+void CWorkSheetDlg::OnCancel() {
+    CloseSheet(IDCANCEL);
+}
+
+void CWorkSheetDlg::CloseSheet(int result) {
+    if (m_bUnsavedEntries) {
+        switch (AskQuestion(*this, kUnsavedEntriesQuestion, kUnsavedEntriesAnswers)) {
+            case IDYES:
+                if (!SaveEntries()) {
+                    return;  // the entries are still on the screen, and the message says why
+                }
+                break;
+            case IDNO:
+                break;
+            default:
+                return;
+        }
+    }
+    EndDialog(result);
+}
+
+bool CWorkSheetDlg::SaveEntries() {
+    if (!SaveSheet()) {
+        return false;
+    }
+    m_bUnsavedEntries = false;
+    return true;
 }
 
 void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {

@@ -3,13 +3,17 @@
 // on today's date, loads the week's sheet into its list, and lets the manager pick a data type
 // (Receiving, Waste, Transfers, QOH, Credits) whose values the keypad then enters row by row.
 // Save writes the week's file, Print saves and hands it to the report-printing program, Help
-// shows the help document, Ignore closes without saving (so do the Enter and Escape keys).
+// shows the help document, Ignore closes without saving (so do the Enter and Escape keys and a
+// request to close the window). Entries made on the keypad since the last Save are never lost
+// without a word: closing any way but Save first asks whether to save them, discard them or
+// stay on the sheet.
 //
 // The sheet table lives only in the cells of m_lstSheet; see worksheet/sheet_table.h for its
 // columns and files.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/btn_enh.h"
 #include "controls/sort_list_ctrl.h"
@@ -33,6 +37,13 @@ inline constexpr int kWaitNoLimit = -1;
 // title, and the quoted file followed at once by the quoted date and location line.
 std::string SheetPrintParameters(std::string_view sheetFile, std::string_view sheetDate,
                                  std::string_view storeId);
+
+// The question asked before the sheet closes on entries that are not saved, and its answers.
+inline constexpr std::string_view kUnsavedEntriesQuestion =
+    "The entries made since the last Save are not saved yet.\n\n"
+    "Save them before the Work Sheet closes?";
+inline constexpr QuestionButtons kUnsavedEntriesAnswers = {"Save", "Discard Entries",
+                                                           "Back to Sheet"};
 
 class CWorkSheetDlg : public Dialog, public KeypadSheet {
   public:
@@ -76,6 +87,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void OnClickPrint();
     void OnClickHelp();
     void OnClickIgnore();
+
+    // True when a keypad run has changed the table since it was loaded or last saved.
+    bool HasUnsavedEntries() const { return m_bUnsavedEntries; }
 
     // --- The sheet table ---
     // Column 0 inserts a new row at `row` with `text` as its description; any other column
@@ -133,8 +147,20 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void DoDataExchange(DataExchange& dx) override;
     bool OnClickEvent(int id) override;
     bool OnNotifyEvent(const Notification& notification, long* result) override;
+    // The keyboard's Enter and Escape keys and a request to close the window close the sheet as
+    // Ignore does, through CloseSheet.
+    void OnOK() override;
+    void OnCancel() override;
 
   private:
+    // The one way out of the sheet but Save: ends the dialog with `result`, after asking first
+    // when entries are unsaved. Save closes once the file holds them, Discard Entries closes
+    // without them, Back to Sheet (or a failed save, already reported) stays.
+    void CloseSheet(int result);
+    // SaveSheet; a save that succeeds leaves no unsaved entries.
+    bool SaveEntries();
+    // Every row as SheetFileLine gives it.
+    std::vector<std::string> SheetFileLines() const;
     enum class SheetFileState { kThisWeek, kOtherWeek, kNotSaved };
     // LoadSheet, and with `write` false PreviewSheet.
     void OpenWeek(bool write);
@@ -142,6 +168,8 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     bool KeepOldSheetFile(std::string_view dateStamp, std::string* keptAs);
     void CreateWeekFromSpecification(std::string_view source);
     void SelectDataType(int entryColumn);
+
+    bool m_bUnsavedEntries = false;
 };
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPixmap>
 
 namespace tolvane {
@@ -14,6 +15,29 @@ QString RenderToPng(QWidget& widget, const QString& name) {
     }
     QString path = dir.filePath(name + QStringLiteral(".png"));
     return widget.grab().save(path) ? path : QString();
+}
+
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QString text;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        text = QChar(u'0' + (key - Qt::Key_0));
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        text = QStringLiteral("\r");
+    } else if (key == Qt::Key_Escape) {
+        text = QChar(0x1B);
+    } else if (key == Qt::Key_Backspace) {
+        text = QChar(0x08);
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void TypeDigits(QWidget& widget, const QString& digits) {
+    for (QChar digit : digits) {
+        PressKey(widget, static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue()));
+    }
 }
 
 }  // namespace tolvane

@@ -11,6 +11,12 @@ namespace tolvane {
 // Renders the widget to TOLVANE_BINARY_DIR/screens/<name>.png; returns the path ("" on failure).
 QString RenderToPng(QWidget& widget, const QString& name);
 
+// Presses and releases a key on a widget, as the keyboard does for the widget with the focus:
+// a key that the widget ignores goes on to its window.
+void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types the digits of `digits` on the keyboard's top row.
+void TypeDigits(QWidget& widget, const QString& digits);
+
 template <class W>
 W* ControlWidget(DialogWindow& window, int id) {
     return qobject_cast<W*>(window.WidgetOf(id));

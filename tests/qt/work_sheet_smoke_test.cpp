@@ -1,11 +1,18 @@
 // The work sheet and its keypad as real widgets: built from their templates, a value entered on
-// the keypad by clicks, both rendered to PNG.
+// the keypad by clicks and by the keyboard, both rendered to PNG, and the question before
+// unsaved entries are dropped.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/backend.h"
 #include "host/system.h"
@@ -77,6 +84,124 @@ TEST_F(WorkSheetSmokeTest, SheetAndKeypadTakeAValue) {
     EXPECT_EQ(table->model()->index(0, 8).data().toString(), QStringLiteral("12"));
     EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, 1035)->text(), QStringLiteral("Cheese Slices"));
     EXPECT_FALSE(RenderToPng(*sheetWindow, QStringLiteral("work_sheet")).isEmpty());
+}
+
+TEST_F(WorkSheetSmokeTest, KeyboardDigitsReachTheKeypadFromTheBoxAndFromAButton) {
+    CWorkSheetDlg sheet;
+    std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
+    CDailyValuesDlg keypad;
+    keypad.m_pSheet = &sheet;
+    keypad.m_nEntryColumn = 1;
+    keypad.m_nWeekdayNumber = sheet.m_nWeekdayNumber;
+    keypad.m_nRowCount = 14;
+    keypad.m_strDescription = sheet.GetSheetCell(0, 0);
+    std::unique_ptr<DialogWindow> keypadWindow(backend.Show(keypad));
+    auto* box = ControlWidget<QLineEdit>(*keypadWindow, 1033);
+    auto* enter = ControlWidget<EnhancedButton>(*keypadWindow, 1036);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(enter, nullptr);
+
+    // Typed into the box, as the manager did: the box shows the entry, and Enter stores it.
+    TypeDigits(*box, QStringLiteral("57"));
+    PressKey(*box, Qt::Key_X);
+    EXPECT_EQ(box->text(), QStringLiteral("57"));
+    enter->click();
+    EXPECT_EQ(sheet.GetSheetCell(0, 4), "57");
+
+    // With a button focused: a top-row digit, a numeric keypad digit taken back by Backspace.
+    auto* seven = ControlWidget<EnhancedButton>(*keypadWindow, 1038);
+    TypeDigits(*seven, QStringLiteral("3"));
+    PressKey(*seven, Qt::Key_9, Qt::KeypadModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("39"));
+    PressKey(*box, Qt::Key_Backspace);
+    PressKey(*seven, Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("34"));
+    // The keyboard's Enter key moves the focus and stores nothing.
+    PressKey(*box, Qt::Key_Return);
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "");
+    enter->click();
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "34");
+    EXPECT_EQ(sheet.GetSheetCell(1, 8), "34");
+}
+
+// Runs `step` once the event loop of the modal window now opening is running.
+void WhenModal(std::function<void()> step) {
+    QTimer::singleShot(0, std::move(step));
+}
+
+// The button of the top message box whose text is `text`.
+QAbstractButton* BoxButton(const QString& text) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+        return nullptr;
+    }
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(WorkSheetSmokeTest, EscapeClosesOnlyTheKeypadAndTheSheetAsksBeforeClosing) {
+    CWorkSheetDlg sheet;
+    // A modal run that something left open ends the test instead of hanging it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a window stayed open";
+        for (int i = 0; i < 5 && QApplication::activeModalWidget() != nullptr; ++i) {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->done(0);
+            }
+        }
+    });
+    watchdog.start(20000);
+
+    QString question;
+    WhenModal([&] {
+        DialogWindow* sheetWindow = backend.WindowOf(&sheet);
+        ASSERT_NE(sheetWindow, nullptr);
+        WhenModal([&] {
+            auto* keypadWindow = qobject_cast<DialogWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(keypadWindow, nullptr);
+            TypeDigits(*ControlWidget<QLineEdit>(*keypadWindow, 1033), QStringLiteral("8"));
+            ControlWidget<EnhancedButton>(*keypadWindow, 1036)->click();
+            PressKey(*keypadWindow, Qt::Key_Escape);
+        });
+        ControlWidget<EnhancedButton>(*sheetWindow, 1038)->click();  // Receiving: the keypad
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(sheet.GetSheetCell(0, 4), "8");
+
+        // A second Escape only asks; Back to Sheet stays.
+        WhenModal([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            EXPECT_FALSE(RenderToPng(*box, QStringLiteral("unsaved_entries_question")).isEmpty());
+            ASSERT_NE(BoxButton(QStringLiteral("Back to Sheet")), nullptr);
+            BoxButton(QStringLiteral("Back to Sheet"))->click();
+        });
+        PressKey(*sheetWindow, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.IsEnded());
+
+        // The window's close asks too; Save writes the week's file and closes.
+        WhenModal([&] {
+            ASSERT_NE(BoxButton(QStringLiteral("Save")), nullptr);
+            ASSERT_NE(BoxButton(QStringLiteral("Discard Entries")), nullptr);
+            BoxButton(QStringLiteral("Save"))->click();
+        });
+        sheetWindow->close();
+        EXPECT_TRUE(sheet.IsEnded());
+        if (!sheet.IsEnded()) {
+            sheet.EndDialog(IDCANCEL);
+        }
+    });
+    backend.RunModal(sheet);
+    EXPECT_EQ(question, QStringLiteral("The entries made since the last Save are not saved yet."
+                                       "\n\nSave them before the Work Sheet closes?"));
+    const std::string saved = drive.ReadFile("C:\\Store\\WS\\WS123409.csv");
+    EXPECT_NE(saved.find("\r\nHamburger Buns,,,,8,,,,8,"), std::string::npos) << saved;
 }
 
 }  // namespace
