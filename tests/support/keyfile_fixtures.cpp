@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "keyfile/little_endian.h"
+
 namespace tolvane::test {
 
 std::string FamilyKey(int keyLength, int i) {
@@ -35,6 +37,18 @@ std::string BuildData(const DataFilePlan& plan) {
         ADD_FAILURE() << "data fixture refused: " << error;
     }
     return bytes;
+}
+
+std::string Relinked(std::string indexBytes, std::uint16_t unit, NodeLink link,
+                     std::uint16_t target) {
+    // The right link is the 16-bit value at node offset 1, the left one at offset 3.
+    const std::size_t offset = MemoryFile::Offset(unit) + (link == NodeLink::kRight ? 1 : 3);
+    if (unit == 0 || offset + 2 > indexBytes.size()) {
+        ADD_FAILURE() << "no node at unit " << unit;
+        return indexBytes;
+    }
+    EncodeU16(reinterpret_cast<std::uint8_t*>(&indexBytes[offset]), target);
+    return indexBytes;
 }
 
 IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file) {

@@ -25,6 +25,12 @@ BuiltIndex BuildIndex(const IndexFilePlan& plan);
 // Builds a data file; records a test failure when the writer refuses.
 std::string BuildData(const DataFilePlan& plan);
 
+// The bytes of an index in which the node at unit has one neighbour link, its right one or
+// its left one, pointing at target: the way to make a level's chain of nodes loop.
+enum class NodeLink { kRight, kLeft };
+std::string Relinked(std::string indexBytes, std::uint16_t unit, NodeLink link,
+                     std::uint16_t target);
+
 // Opens an index over a memory file.
 IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file);
 
