@@ -47,11 +47,11 @@ std::string RightAlignedField(const Block& record, std::size_t offset) {
 
 bool LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPath,
                          std::string_view indexPath, StoreLocation* out) {
-    DataHandle data = OpenDataFile(open(dataPath));
+    DataHandle data = OpenDataFile(open(dataPath, nullptr));
     if (!data) {
         return false;
     }
-    IndexHandle index = OpenIndex(open(indexPath));
+    IndexHandle index = OpenIndex(open(indexPath, nullptr));
     if (!index) {
         CloseDataFile(std::move(data));
         return false;

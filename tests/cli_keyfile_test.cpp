@@ -229,6 +229,25 @@ TEST_F(CliKeyfileTest, WalkOverALoopingLeafChainPrintsEachEntryOnceThenFails) {
               "error 3)\n");
 }
 
+// A named pipe under an index's name is refused at once instead of waiting for a writer.
+TEST_F(CliKeyfileTest, NamedPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(HostPath("C:\\POS\\PIPE.XXX").c_str(), 0600), 0);
+    for (const char* action : {"walk", "find"}) {
+        SCOPED_TRACE(action);
+        std::vector<std::string> arguments = {"keyfile", action, "C:\\POS\\PIPE.XXX"};
+        if (std::string(action) == "find") {
+            arguments.push_back("key004");
+        }
+        ProgramRun run = RunProgram(CliPath(), arguments, {}, 20000);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "tolvane-cli keyfile: C:\\POS\\PIPE.XXX: cannot open the index file (not a "
+                  "regular file)\n");
+    }
+}
+
 TEST_F(CliKeyfileTest, KeyLongerThanTheIndexKeysIsAUsageError) {
     ProgramRun run = Cli({"keyfile", "find", kIndexPath, "key0040"});
     EXPECT_EQ(run.exitCode, 2);

@@ -1,8 +1,12 @@
 #pragma once
 // Keyed-file fixtures for tests, built in code with the keyed-file writer.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "keyfile/index_file.h"
@@ -37,5 +41,22 @@ IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file);
 // The bytes of a string as the key buffer of FindKey.
 std::vector<std::uint8_t> KeyBuffer(const std::string& key);
 std::string KeyText(const std::vector<std::uint8_t>& buffer, std::size_t length);
+
+// Ends the test program with a message naming `what` when the scope it guards has not ended
+// within the time limit, so that a test of something that must never block (opening a named
+// pipe) fails instead of hanging.
+class HangGuard {
+  public:
+    explicit HangGuard(std::string what, std::chrono::seconds limit = std::chrono::seconds(20));
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_bEnded = false;
+    std::thread m_watch;
+};
 
 }  // namespace tolvane::test
