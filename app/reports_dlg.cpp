@@ -97,7 +97,7 @@ bool CReportsDlg::OnInitDialog() {
     return true;
 }
 
-void CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
+Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
     bool local = ResolveServer(commandLine);
     if (stageFiles) {
         StageFiles();
@@ -106,12 +106,13 @@ void CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
         local ? std::string("C:\\BDrive\\") : "\\\\" + m_strServerName + "\\C\\BDrive\\";
 
     m_strLocation1 = m_strLocation2 = m_strLocation3 = m_strLocation4 = std::string(24, ' ');
-    LookUpStoreLocation();
+    Status lookup = LookUpStoreLocation();
 
     SetDisplayMode(0);
     m_nStartYear = 0;
     m_nStartMonth = 0;
     m_nStartDay = 0;
+    return lookup;
 }
 
 bool CReportsDlg::ResolveServer(std::string_view commandLine) {

@@ -8,6 +8,7 @@
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "framework/month_cal_ctrl.h"
+#include "host/status.h"
 #include "recap/sales_tally.h"
 
 namespace tolvane {
@@ -82,8 +83,9 @@ class CReportsDlg : public Dialog {
     // resolves the server from `commandLine`, stages the files from it when `stageFiles` is
     // true, sets the queue directory, blanks the location lines and looks up the store, and
     // enters the selection layout with no start date. OnInitDialog runs it with the program's
-    // command line and staging; a batch run of the reports runs it without staging.
-    void StartUp(std::string_view commandLine, bool stageFiles);
+    // command line and staging; a batch run of the reports runs it without staging. Returns
+    // the store lookup's outcome, which the program's own start-up passes over in silence.
+    Status StartUp(std::string_view commandLine, bool stageFiles);
 
     // --- Start-up staging ---
     void StageFiles();
@@ -91,7 +93,10 @@ class CReportsDlg : public Dialog {
     static bool MakeDirectory(std::string_view path);
 
     // --- Store lookup ---
-    void LookUpStoreLocation();
+    // Fills the store number and the four location lines from the store master file
+    // "C:\Report\POS-B"; on any failure leaves them as they were and says why (see
+    // keyfile/store_location.h).
+    Status LookUpStoreLocation();
 
     // --- Sales recap ---
     // Empties the list and creates the 13 recap columns with their look; no rows remain.

@@ -5,16 +5,19 @@
 
 namespace tolvane {
 
-void CReportsDlg::LookUpStoreLocation() {
+Status CReportsDlg::LookUpStoreLocation() {
     StoreLocation location;
-    if (!tolvane::LookUpStoreLocation("C:\\Report\\POS-B", "C:\\Report\\POS-B.XXX", &location)) {
-        return;  // not found: the lines stay blank and the store number empty
+    Status status =
+        tolvane::LookUpStoreLocation("C:\\Report\\POS-B", "C:\\Report\\POS-B.XXX", &location);
+    if (!status.ok()) {
+        return status;  // the lines stay blank and the store number empty
     }
     m_strStoreNumber = location.m_strStoreNumber;
     m_strLocation1 = location.m_strLocation1;
     m_strLocation2 = location.m_strLocation2;
     m_strLocation3 = location.m_strLocation3;
     m_strLocation4 = location.m_strLocation4;
+    return status;
 }
 
 }  // namespace tolvane

@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include "host/status.h"
+
 namespace tolvane {
 
 inline constexpr std::size_t kUnitSize = 128;
@@ -41,8 +43,11 @@ class BlockFile {
 };
 
 // Opens a file, named by a path, for reading and writing without text translation.
-// Returns none when the file does not exist or cannot be opened so.
-using BlockFileOpener = std::function<std::unique_ptr<BlockFile>(std::string_view path)>;
+// Returns none when it cannot; then, when why is not null, *why says why in a few words that
+// follow the file's name in a message: kMissing when no file has that name, any other code
+// when the file is there but cannot be opened so.
+using BlockFileOpener =
+    std::function<std::unique_ptr<BlockFile>(std::string_view path, Status* why)>;
 
 // Reads the block at unit into block. Returns false with KeyFileError KFE_IO when unit is 0
 // (no position) or fewer than 256 bytes could be read.

@@ -10,6 +10,7 @@
 // The library only reads the tree. Its only writes are the header's in-use flag and the spare
 // block, written back as it was read.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,11 +47,12 @@ struct IndexFile {
     bool m_bCurrentValid = false;  // false after a node failed to load: the buffer holds
                                    // nothing usable and walking from it is refused
 
-    // Link steps taken by the current walk in one direction (+1 forward, -1 backward). A
-    // tree has at most 65535 distinct node units, so a walk that takes more steps than that
-    // has met a node twice: the links form a cycle.
+    // The nodes that the current walk has stood on since it last took a link in the other
+    // direction (+1 forward, -1 backward; 0 after a search). Along one direction the
+    // neighbour links of a sound tree never lead back to a node, so a node met twice means
+    // the links loop: the walk stops there, after no more link steps than the file has nodes.
     int m_nWalkDirection = 0;
-    std::uint32_t m_nWalkSteps = 0;
+    std::bitset<65536> m_walkVisited;  // by node unit
 
     std::array<NodeSlot, kNodeCacheSlots> m_cache{};
 };

@@ -15,10 +15,6 @@ namespace {
 // The deepest tree searched: levels 0 to 8.
 constexpr int kMaxLevel = 8;
 
-// A node unit is a 16-bit number, so a walk in one direction over distinct nodes follows at
-// most 65534 links; one more step means a node came round again.
-constexpr std::uint32_t kMaxWalkSteps = 65535;
-
 constexpr int kForward = 1;
 constexpr int kBackward = -1;
 
@@ -42,17 +38,20 @@ bool ReportEntry(const IndexFile& index, std::span<std::uint8_t> key, std::uint1
     return *status != kVoidStatus;
 }
 
-// Counts one link step of a walk; false with KFE_IO when the walk has gone round a cycle.
-bool TakeWalkStep(IndexFile& index, int direction) {
+// Counts one link step of a walk to the node at unit; false with KFE_IO when the walk has
+// stood on that node before in this direction, which only links that loop can bring about.
+bool TakeWalkStep(IndexFile& index, int direction, std::uint16_t unit) {
     if (index.m_nWalkDirection != direction) {
         index.m_nWalkDirection = direction;
-        index.m_nWalkSteps = 0;
+        index.m_walkVisited.reset();
+        index.m_walkVisited.set(index.m_nCurrentUnit);
     }
-    if (++index.m_nWalkSteps > kMaxWalkSteps) {
+    if (index.m_walkVisited.test(unit)) {
         index.m_bCurrentValid = false;
         SetKeyFileError(KFE_IO);
         return false;
     }
+    index.m_walkVisited.set(unit);
     return true;
 }
 
@@ -78,7 +77,7 @@ bool StepForward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* r
             index.m_nPosition = count + 1;
             return false;
         }
-        if (!TakeWalkStep(index, kForward) || !LoadNode(index, right)) {
+        if (!TakeWalkStep(index, kForward, right) || !LoadNode(index, right)) {
             return false;
         }
         index.m_nPosition = 0;
@@ -107,7 +106,7 @@ bool StepBackward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* 
             index.m_nPosition = 0;
             return false;
         }
-        if (!TakeWalkStep(index, kBackward) || !LoadNode(index, left)) {
+        if (!TakeWalkStep(index, kBackward, left) || !LoadNode(index, left)) {
             return false;
         }
         index.m_nPosition = NodeEntryCount(index.m_current) + 1;
@@ -136,7 +135,6 @@ bool Descend(IndexFile& index, std::span<const std::uint8_t> key, std::uint16_t*
     }
     *exact = SearchNode(index, key, recordUnit, status);
     index.m_nWalkDirection = 0;
-    index.m_nWalkSteps = 0;
     return true;
 }
 

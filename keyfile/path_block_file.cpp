@@ -5,8 +5,8 @@
 
 namespace tolvane {
 
-std::unique_ptr<BlockFile> OpenPathBlockFile(std::string_view windowsPath) {
-    return OpenStdioBlockFile(HostPath(windowsPath));
+std::unique_ptr<BlockFile> OpenPathBlockFile(std::string_view windowsPath, Status* why) {
+    return OpenStdioBlockFile(HostPath(windowsPath), why);
 }
 
 }  // namespace tolvane

@@ -1,7 +1,11 @@
 #include "keyfile/stdio_block_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace tolvane {
 
@@ -50,8 +54,44 @@ class StdioBlockFile final : public BlockFile {
 
 }  // namespace
 
-std::unique_ptr<BlockFile> OpenStdioBlockFile(const std::string& hostPath) {
-    std::FILE* file = std::fopen(hostPath.c_str(), "r+b");
+std::FILE* OpenRegularFile(const std::string& hostPath, const char* mode, Status* why) {
+    const auto fail = [why](Status status) -> std::FILE* {
+        if (why != nullptr) {
+            *why = std::move(status);
+        }
+        return nullptr;
+    };
+    // Looked at before it is opened: opening a named pipe waits until another program opens
+    // its other end, and reading one waits for bytes that may never come, which would freeze
+    // the program at start-up. A pipe put in the file's place between this look and the open
+    // is not caught; nothing in the program makes one.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(hostPath, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return fail(Status::Missing("no such file"));
+    }
+    if (error) {
+        return fail(Status::Failed(StatusCode::kIoError, error.message()));
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return fail(Status::Failed(StatusCode::kIoError, "not a regular file"));
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(hostPath.c_str(), mode);
+    if (file == nullptr) {
+        const int code = errno;
+        if (code == ENOENT) {
+            return fail(Status::Missing("no such file"));
+        }
+        return fail(Status::Failed(StatusCode::kIoError, code != 0
+                                                             ? std::generic_category().message(code)
+                                                             : std::string("cannot be opened")));
+    }
+    return file;
+}
+
+std::unique_ptr<BlockFile> OpenStdioBlockFile(const std::string& hostPath, Status* why) {
+    std::FILE* file = OpenRegularFile(hostPath, "r+b", why);
     if (file == nullptr) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/status.h"
 #include "keyfile/block_file.h"
 #include "keyfile/path_block_file.h"
 
@@ -22,16 +23,25 @@ struct StoreLocation {
 };
 
 // Reads the store's record. Opens the data file, then the index file, through open; finds the
-// store's key exactly and reads the record it points to. Returns true and fills *out on
-// success. Every failure (a file that cannot be opened, no live entry for the key, a record
-// that cannot be read) returns false and leaves *out as it was. Both files are closed on every
-// outcome, which clears their in-use flags.
-bool LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPath,
-                         std::string_view indexPath, StoreLocation* out);
+// store's key exactly and reads the record it points to. Both files are closed on every
+// outcome, which clears their in-use flags. Returns what became of it:
+//   ok         *out is filled from the store's record;
+//   kNotFound  the index, read without fault, holds no live entry for the store's key;
+//   kMissing   a file does not exist (the data file is opened first, so it is the one named
+//              when neither exists);
+//   kDamaged   a file breaks the keyed-file format: its header, root node or spare block
+//              cannot be read, a node of the tree cannot be read or does not fit its block,
+//              the tree is deeper than it may be, or the record cannot be read;
+//   kIoError   a file is there but cannot be opened (not a regular file, refused by the
+//              system), or it cannot be marked in use.
+// The reason names the file, for example "C:\Report\POS-B.XXX is damaged: keyed-file error 5
+// (header, root node or spare block unreadable)". On every failure *out is left as it was.
+Status LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPath,
+                           std::string_view indexPath, StoreLocation* out);
 
 // The same over the files that Windows paths name (see host/paths.h).
-inline bool LookUpStoreLocation(std::string_view dataPath, std::string_view indexPath,
-                                StoreLocation* out) {
+inline Status LookUpStoreLocation(std::string_view dataPath, std::string_view indexPath,
+                                  StoreLocation* out) {
     return LookUpStoreLocation(OpenPathBlockFile, dataPath, indexPath, out);
 }
 

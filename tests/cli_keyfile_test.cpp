@@ -10,6 +10,7 @@
 #include "host/paths.h"
 #include "keyfile/key_file_writer.h"
 #include "support/built_tools.h"
+#include "support/keyfile_fixtures.h"
 #include "support/program_run.h"
 #include "support/temp_drive.h"
 
@@ -207,6 +208,43 @@ TEST_F(CliKeyfileTest, UnreadableOrDamagedIndexesFailWithAMessage) {
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// A leaf chain that loops is no endless dump: the walk stops where the chain comes round to a
+// leaf it has already printed, so each live entry is printed once before the failure.
+TEST_F(CliKeyfileTest, WalkOverALoopingLeafChainPrintsEachEntryOnceThenFails) {
+    const std::vector<std::uint16_t>& leaves = m_built.m_levels.back();
+    ASSERT_GE(leaves.size(), 3u);
+    ASSERT_TRUE(m_drive.WriteFile(
+        "C:\\POS\\LOOP.XXX",
+        test::Relinked(m_built.m_bytes, leaves.back(), test::NodeLink::kRight, leaves[1])));
+
+    ProgramRun run = RunProgram(CliPath(), {"keyfile", "walk", "C:\\POS\\LOOP.XXX"}, {}, 20000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, Cli({"keyfile", "walk", kIndexPath}).out);
+    EXPECT_EQ(run.err,
+              "tolvane-cli keyfile: C:\\POS\\LOOP.XXX: the index cannot be read (keyed-file "
+              "error 3)\n");
+}
+
+// A named pipe under an index's name is refused at once instead of waiting for a writer.
+TEST_F(CliKeyfileTest, NamedPipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(HostPath("C:\\POS\\PIPE.XXX").c_str(), 0600), 0);
+    for (const char* action : {"walk", "find"}) {
+        SCOPED_TRACE(action);
+        std::vector<std::string> arguments = {"keyfile", action, "C:\\POS\\PIPE.XXX"};
+        if (std::string(action) == "find") {
+            arguments.push_back("key004");
+        }
+        ProgramRun run = RunProgram(CliPath(), arguments, {}, 20000);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "tolvane-cli keyfile: C:\\POS\\PIPE.XXX: cannot open the index file (not a "
+                  "regular file)\n");
     }
 }
 

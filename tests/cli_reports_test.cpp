@@ -1,10 +1,12 @@
 // tolvane-cli recap, store and worksheet, and its usage errors, run as a process. Each report
 // is compared with what the program's own dialogs show or write on the same drive.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,31 +181,62 @@ TEST(CliStoreTest, PrintsTheNumberAndTheLocationLinesAsTheMainDialogHoldsThem) {
     EXPECT_EQ(drive.ReadFile("C:\\Report\\POS-B.XXX"), files.index);
 }
 
-TEST(CliStoreTest, NoStoreRecordIsNotFound) {
+// Whatever the lookup comes to, the five lines are printed as the main dialog holds them;
+// a store that is not there or a file that is missing exits 1, a damaged file or one that
+// cannot be opened exits 3, each with its reason naming the file.
+TEST(CliStoreTest, EachOutcomeOfTheLookupIsToldApart) {
+    const std::string notFound =
+        "the store's record is not in the store master file C:\\Report\\POS-B (index "
+        "C:\\Report\\POS-B.XXX)";
     struct Case {
         const char* name;
         std::string dataPath;  // where the store master file lies; empty for nowhere
         std::uint8_t status;
-    } const kCases[] = {
-        {"no store master file", "", 0},
-        {"the store's entry is void", "C:\\Report\\POS-B", 0xFF},
-        // Only the POS directory holds it: the batch run stages nothing.
-        {"not staged into C:\\Report", "C:\\POS\\POS-B", 0},
+        std::function<void(StoreMaster&)> spoil;
+        bool indexIsPipe;  // a named pipe in place of the index
+        int exitCode;
+        std::string reason;
     };
+    const auto none = [](StoreMaster&) {};
+    const Case kCases[] = {
+        {"no store master file", "", 0, none, false, 1, "C:\\Report\\POS-B is missing"},
+        // Only the POS directory holds it: the batch run stages nothing.
+        {"not staged into C:\\Report", "C:\\POS\\POS-B", 0, none, false, 1,
+         "C:\\Report\\POS-B is missing"},
+        {"no index", "C:\\Report\\POS-B", 0, [](StoreMaster& files) { files.index.clear(); }, false,
+         1, "C:\\Report\\POS-B.XXX is missing"},
+        {"the store's entry is void", "C:\\Report\\POS-B", 0xFF, none, false, 1, notFound},
+        {"index cut inside its header", "C:\\Report\\POS-B", 0,
+         [](StoreMaster& files) { files.index.resize(100); }, false, 3,
+         "C:\\Report\\POS-B.XXX is damaged: keyed-file error 5 (header, root node or spare "
+         "block unreadable)"},
+        {"data file cut before the store's record", "C:\\Report\\POS-B", 0,
+         [](StoreMaster& files) { files.data.resize(files.data.size() - 2 * 256); }, false, 3,
+         "C:\\Report\\POS-B is damaged: keyed-file error 3 (the store's record at unit 7 "
+         "unreadable)"},
+        {"a named pipe as the index", "C:\\Report\\POS-B", 0, none, true, 3,
+         "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
+    };
+    const std::string blankLines = Lines({"", std::string(24, ' '), std::string(24, ' '),
+                                          std::string(24, ' '), std::string(24, ' ')});
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TempDrive drive;
         if (!c.dataPath.empty()) {
             StoreMaster files = MakeStoreMaster({"Store", "", "", ""}, 1234, c.status);
+            c.spoil(files);
             drive.WriteFile(c.dataPath, files.data);
-            drive.WriteFile(c.dataPath + ".XXX", files.index);
+            if (c.indexIsPipe) {
+                ASSERT_EQ(mkfifo(HostPath(c.dataPath + ".XXX").c_str(), 0600), 0);
+            } else if (!files.index.empty()) {
+                drive.WriteFile(c.dataPath + ".XXX", files.index);
+            }
         }
-        ProgramRun run = Cli({"store"});
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("the store's record is not in the store master file"),
-                  std::string::npos)
-            << run.err;
+        ProgramRun run = RunProgram(CliPath(), {"store"}, {}, 20000);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, blankLines);
+        EXPECT_EQ(run.err, "tolvane-cli store: " + c.reason + "\n");
         EXPECT_FALSE(drive.Exists("C:\\Store"));
     }
 }

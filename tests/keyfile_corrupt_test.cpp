@@ -223,12 +223,73 @@ TEST(CorruptIndexTest, WalkAroundARingStopsAfterAtMostEveryUnitOnce) {
     ASSERT_TRUE(index);
     const Outcome outcome = WalkForward(*index);
     EXPECT_EQ(outcome.code, KFE_IO);
-    // The ring is walked once correctly before it comes round.
-    ASSERT_GE(outcome.keys.size(), static_cast<std::size_t>(kEntries));
+    // The ring is walked once correctly, and the walk ends where it comes round: every key
+    // after the first is reported once.
+    ASSERT_EQ(outcome.keys.size(), static_cast<std::size_t>(kEntries - 1));
     for (int i = 1; i < kEntries; ++i) {
         EXPECT_EQ(outcome.keys[static_cast<std::size_t>(i - 1)], FamilyKey(kKeyLength, i));
     }
     EXPECT_TRUE(CloseIndex(std::move(index)));
+}
+
+// A chain that loops ends the walk with KFE_IO as soon as it leads to a node the walk has
+// already stood on: every key of the chain is reported once, none a second time, and no more
+// links are followed than there are leaves.
+TEST(CorruptIndexTest, ChainThatLoopsEndsTheWalkWhereItComesRound) {
+    const BuiltIndex built = ThreeLevelIndex();
+    const std::vector<std::uint16_t>& leaves = built.m_levels[2];  // eight: keys 0-1, ..., 14
+    ASSERT_EQ(leaves.size(), 8u);
+    struct Case {
+        const char* name;
+        std::size_t leaf;  // whose link is changed
+        NodeLink link;
+        std::size_t target;
+        int mode;
+        std::vector<int> keys;  // reported after the walk's first key, in order
+    } const kCases[] = {
+        {"last leaf back into the middle",
+         7,
+         NodeLink::kRight,
+         3,
+         FIND_NEXT,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"a leaf linked to itself",
+         5,
+         NodeLink::kRight,
+         5,
+         FIND_NEXT,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"first leaf back to the last",
+         0,
+         NodeLink::kLeft,
+         7,
+         FIND_PREVIOUS,
+         {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"a leaf linked back to a later one",
+         2,
+         NodeLink::kLeft,
+         6,
+         FIND_PREVIOUS,
+         {13, 12, 11, 10, 9, 8, 7, 6, 5, 4}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto file =
+            MakeMemoryFile(Relinked(built.m_bytes, leaves[c.leaf], c.link, leaves[c.target]));
+        IndexHandle index = OpenMemoryIndex(file);
+        ASSERT_TRUE(index);
+        file->m_readUnits.clear();
+        const Outcome outcome = c.mode == FIND_NEXT ? WalkForward(*index) : WalkBackward(*index);
+        EXPECT_EQ(outcome.code, KFE_IO);
+        std::vector<std::string> expected;
+        for (int i : c.keys) {
+            expected.push_back(FamilyKey(kKeyLength, i));
+        }
+        EXPECT_EQ(outcome.keys, expected);
+        // The descent's three nodes and each leaf at most once more.
+        EXPECT_LE(file->m_readUnits.size(), 3 + leaves.size());
+        EXPECT_TRUE(CloseIndex(std::move(index)));
+    }
 }
 
 // Every operation that the program can run on an index, on an index that may be spoilt.

@@ -1,6 +1,7 @@
 // Opening and closing index and data files: the in-use flag, the spare block, every open and
 // close failure, and the block transfers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <new>
 
+#include "host/status.h"
 #include "keyfile/data_file.h"
 #include "keyfile/index_file.h"
 #include "keyfile/key_file_error.h"
@@ -369,6 +371,41 @@ TEST_F(HostFileTest, MissingFileIsAnOpenError) {
     EXPECT_EQ(KeyFileError(), KFE_OPEN);
     EXPECT_FALSE(OpenDataFile(OpenStdioBlockFile((m_dir / "missing").string())));
     EXPECT_EQ(KeyFileError(), KFE_OPEN);
+}
+
+// Anything but a regular file under the name is refused before it is opened, so that a named
+// pipe cannot hold the program; what is missing is told from what cannot be opened.
+TEST_F(HostFileTest, OnlyARegularFileIsOpenedAndAPipeNeverBlocks) {
+    const std::string pipe = (m_dir / "POS-B.XXX").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(m_dir / "POS-B");
+    struct Case {
+        std::string path;
+        StatusCode code;
+        std::string reason;
+    } const kCases[] = {
+        {pipe, StatusCode::kIoError, "not a regular file"},
+        {(m_dir / "POS-B").string(), StatusCode::kIoError, "not a regular file"},
+        {(m_dir / "missing").string(), StatusCode::kMissing, "no such file"},
+        {(m_dir / "missing" / "POS-B").string(), StatusCode::kMissing, "no such file"},
+        // No file can have a name under a file.
+        {Write("plain", "x") + "/POS-B", StatusCode::kMissing, "no such file"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        Status why;
+        std::unique_ptr<BlockFile> file;
+        {
+            HangGuard guard("opening " + c.path);
+            file = OpenStdioBlockFile(c.path, &why);
+        }
+        EXPECT_FALSE(file);
+        EXPECT_EQ(why.code(), c.code);
+        EXPECT_EQ(why.reason(), c.reason);
+        HangGuard guard("opening an index over " + c.path);
+        EXPECT_FALSE(OpenIndex(OpenStdioBlockFile(c.path)));
+        EXPECT_EQ(KeyFileError(), KFE_OPEN);
+    }
 }
 
 }  // namespace

@@ -236,6 +236,25 @@ TEST_P(KeySearchTest, WalkContinuesFromWhereASearchStopped) {
     EXPECT_EQ(IndexOfKey(previous.key, previous.unit), 2);
 }
 
+// A walk that turns back and forth crosses the same neighbour links again and again; only a
+// link that leads round to a node in the same direction is a loop.
+TEST_P(KeySearchTest, WalkThatTurnsToAndFroIsNoLoop) {
+    const std::vector<int> live = LiveEntries();
+    const Step first = Find(FIND_AT_OR_BEFORE, FamilyKeyWithLastByte(KeyLength(), 0x20));
+    ASSERT_TRUE(first.found);
+    // Two steps forward, one back, up to the last live entry.
+    std::size_t at = 0;
+    for (int step = 0; at + 1 < live.size(); ++step) {
+        const bool back = step % 3 == 2;
+        at = back ? at - 1 : at + 1;
+        const Step next = Find(back ? FIND_PREVIOUS : FIND_NEXT, FamilyKey(KeyLength(), 0));
+        ASSERT_TRUE(next.found) << "step " << step << ", error " << KeyFileError();
+        EXPECT_EQ(IndexOfKey(next.key, next.unit), live[at]);
+    }
+    EXPECT_FALSE(Find(FIND_NEXT, FamilyKey(KeyLength(), 0)).found);
+    EXPECT_EQ(KeyFileError(), KFE_NONE);
+}
+
 INSTANTIATE_TEST_SUITE_P(Trees, KeySearchTest, testing::ValuesIn(TreeCases()), CaseName);
 
 // A one-leaf index of 3-byte keys that differ in letter case.

@@ -1,10 +1,13 @@
 // The store's number and location lines from the store master file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
 #include <functional>
 
+#include "host/paths.h"
+#include "host/status.h"
 #include "keyfile/index_node.h"
 #include "keyfile/key_file_error.h"
 #include "keyfile/little_endian.h"
@@ -139,7 +142,9 @@ TEST(StoreLocationTest, FillsNumberAndLinesFromTheStoreRecord) {
         auto data = fs.Add(kDataPath, files.data);
         auto index = fs.Add(kIndexPath, files.index.m_bytes);
         StoreLocation location = Sentinel();
-        ASSERT_TRUE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location));
+        const Status status = LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location);
+        ASSERT_TRUE(status.ok()) << status.reason();
+        EXPECT_EQ(status.reason(), "");
         EXPECT_EQ(location.m_strStoreNumber, c.expected.m_strStoreNumber);
         EXPECT_EQ(location.m_strLocation1, c.expected.m_strLocation1);
         EXPECT_EQ(location.m_strLocation2, c.expected.m_strLocation2);
@@ -151,38 +156,82 @@ TEST(StoreLocationTest, FillsNumberAndLinesFromTheStoreRecord) {
     }
 }
 
-TEST(StoreLocationTest, EveryFailureLeavesTheValuesAndClosesBothFiles) {
+TEST(StoreLocationTest, EachFailureSaysWhichFileAndWhyLeavesTheValuesAndClosesBothFiles) {
     const Block record = StoreRecord({"Brindlemoor Grill", "", "", ""}, 1600);
+    const std::string notFound =
+        "the store's record is not in the store master file C:\\Report\\POS-B (index "
+        "C:\\Report\\POS-B.XXX)";
+    const std::string indexOpen =
+        "C:\\Report\\POS-B.XXX is damaged: keyed-file error 5 (header, root node or spare block "
+        "unreadable)";
+    const std::string dataOpen =
+        "C:\\Report\\POS-B is damaged: keyed-file error 5 (header or spare block unreadable)";
+    const std::string indexSearch =
+        "C:\\Report\\POS-B.XXX is damaged: keyed-file error 3 (a node of the tree unreadable or "
+        "overfull, or no leaf within 9 levels)";
     struct Case {
         const char* name;
         bool dataPresent;
         bool indexPresent;
         StoreFiles files;
         std::function<void(MemoryFile& data, MemoryFile& index, const BuiltIndex&)> spoil;
+        StatusCode code;
+        std::string reason;
     };
     const auto none = [](MemoryFile&, MemoryFile&, const BuiltIndex&) {};
     const Case kCases[] = {
-        {"no data file", false, true, MakeStoreFiles(6, record), none},
-        {"no index file", true, false, MakeStoreFiles(6, record), none},
-        {"neither file", false, false, MakeStoreFiles(6, record), none},
-        {"the store's entry is void", true, true, MakeStoreFiles(6, record, kVoidStatus), none},
+        {"no data file", false, true, MakeStoreFiles(6, record), none, StatusCode::kMissing,
+         "C:\\Report\\POS-B is missing"},
+        {"no index file", true, false, MakeStoreFiles(6, record), none, StatusCode::kMissing,
+         "C:\\Report\\POS-B.XXX is missing"},
+        // The data file is opened first, so it is the one named.
+        {"neither file", false, false, MakeStoreFiles(6, record), none, StatusCode::kMissing,
+         "C:\\Report\\POS-B is missing"},
+        {"the store's entry is void", true, true, MakeStoreFiles(6, record, kVoidStatus), none,
+         StatusCode::kNotFound, notFound},
         {"no entry for the store", true, true,
-         MakeStoreFiles(6, record, 0, "001601" + std::string(34, ' ')), none},
+         MakeStoreFiles(6, record, 0, "001601" + std::string(34, ' ')), none, StatusCode::kNotFound,
+         notFound},
         // The last three bytes of a 32-byte key are zero bytes, not spaces.
         {"key of spaces where zero bytes belong", true, true,
-         MakeStoreFiles(32, record, 0, "001600" + std::string(34, ' ')), none},
+         MakeStoreFiles(32, record, 0, "001600" + std::string(34, ' ')), none,
+         StatusCode::kNotFound, notFound},
         {"record past the end of the data file", true, true, MakeStoreFiles(6, record),
          [](MemoryFile& data, MemoryFile&, const BuiltIndex&) {
              data.m_bytes.resize(data.m_bytes.size() - 2 * 256);  // the store's and the last record
-         }},
+         },
+         StatusCode::kDamaged,
+         "C:\\Report\\POS-B is damaged: keyed-file error 3 (the store's record at unit 9 "
+         "unreadable)"},
         {"index spare block unreadable", true, true, MakeStoreFiles(6, record),
-         [](MemoryFile&, MemoryFile& index, const BuiltIndex&) { index.m_failReadUnits = {3}; }},
+         [](MemoryFile&, MemoryFile& index, const BuiltIndex&) { index.m_failReadUnits = {3}; },
+         StatusCode::kDamaged, indexOpen},
+        {"index header cut short", true, true, MakeStoreFiles(6, record),
+         [](MemoryFile&, MemoryFile& index, const BuiltIndex&) { index.m_bytes.resize(200); },
+         StatusCode::kDamaged, indexOpen},
         {"data spare block unreadable", true, true, MakeStoreFiles(6, record),
-         [](MemoryFile& data, MemoryFile&, const BuiltIndex&) { data.m_failReadUnits = {3}; }},
+         [](MemoryFile& data, MemoryFile&, const BuiltIndex&) { data.m_failReadUnits = {3}; },
+         StatusCode::kDamaged, dataOpen},
+        {"empty data file", true, true, MakeStoreFiles(6, record),
+         [](MemoryFile& data, MemoryFile&, const BuiltIndex&) { data.m_bytes.clear(); },
+         StatusCode::kDamaged, dataOpen},
         {"index leaf entry count past its block", true, true, MakeStoreFiles(6, record),
          [](MemoryFile&, MemoryFile& index, const BuiltIndex& built) {
              index.m_bytes[MemoryFile::Offset(built.m_levels[1][1]) + 5] = static_cast<char>(250);
-         }},
+         },
+         StatusCode::kDamaged, indexSearch},
+        // The root's entry for the store leads back to the root: no leaf is ever reached.
+        {"index branch pointing at itself", true, true, MakeStoreFiles(6, record),
+         [](MemoryFile&, MemoryFile& index, const BuiltIndex& built) {
+             const std::uint16_t root = built.m_levels[0][0];
+             index.SetU16At(MemoryFile::Offset(root) + EntryOffset(2, 6) + 6 + 1, root);
+         },
+         StatusCode::kDamaged, indexSearch},
+        {"index header cannot be marked in use", true, true, MakeStoreFiles(6, record),
+         [](MemoryFile&, MemoryFile& index, const BuiltIndex&) { index.m_bFailWrites = true; },
+         StatusCode::kIoError,
+         "C:\\Report\\POS-B.XXX cannot be marked in use: keyed-file error 6 (header could not be "
+         "written)"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +243,9 @@ TEST(StoreLocationTest, EveryFailureLeavesTheValuesAndClosesBothFiles) {
         const std::string dataBefore = data->m_bytes;
         const std::string indexBefore = index->m_bytes;
         StoreLocation location = Sentinel();
-        EXPECT_FALSE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location));
+        const Status status = LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location);
+        EXPECT_EQ(status.code(), c.code);
+        EXPECT_EQ(status.reason(), c.reason);
         EXPECT_TRUE(Same(location, Sentinel()));
         EXPECT_EQ(data->m_bytes, dataBefore);
         EXPECT_EQ(index->m_bytes, indexBefore);
@@ -211,7 +262,7 @@ TEST(StoreLocationTest, FilesLeftInUseAreReadAndCleared) {
     data->SetU16At(8, 1);
     index->SetU16At(8, 1);
     StoreLocation location = Sentinel();
-    ASSERT_TRUE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location));
+    ASSERT_TRUE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location).ok());
     EXPECT_EQ(location.m_strStoreNumber, "3");
     EXPECT_EQ(data->m_bytes, files.data);
     EXPECT_EQ(index->m_bytes, files.index.m_bytes);
@@ -225,7 +276,7 @@ TEST(StoreLocationTest, EveryTruncationOfEitherFileIsSafe) {
         MemoryFileSystem fs;
         fs.Add(kDataPath, files.data);
         fs.Add(kIndexPath, files.index.m_bytes);
-        ASSERT_TRUE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &good));
+        ASSERT_TRUE(LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &good).ok());
     }
     for (bool cutData : {true, false}) {
         const std::string& whole = cutData ? files.data : files.index.m_bytes;
@@ -238,10 +289,21 @@ TEST(StoreLocationTest, EveryTruncationOfEitherFileIsSafe) {
             const std::string dataBefore = data->m_bytes;
             const std::string indexBefore = index->m_bytes;
             StoreLocation location = Sentinel();
-            const bool found = LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location);
+            const Status status =
+                LookUpStoreLocation(fs.Opener(), kDataPath, kIndexPath, &location);
+            const bool found = status.ok();
             // The store's record is the data file's last block but one; its leaf is the
             // index's last block but one.
             EXPECT_FALSE(found && length < whole.size() - 256);
+            // A file cut short is damaged, never a store that is not there.
+            if (!found) {
+                EXPECT_EQ(status.code(), StatusCode::kDamaged) << status.reason();
+                EXPECT_EQ(status.reason().rfind(cutData ? "C:\\Report\\POS-B is damaged: "
+                                                        : "C:\\Report\\POS-B.XXX is damaged: ",
+                                                0),
+                          0u)
+                    << status.reason();
+            }
             EXPECT_TRUE(Same(location, found ? good : Sentinel()));
             EXPECT_EQ(data->m_bytes, dataBefore);
             EXPECT_EQ(index->m_bytes, indexBefore);
@@ -254,16 +316,20 @@ TEST(StoreLocationTest, ReadsTheStoreMasterFileByItsWindowsPaths) {
     const StoreFiles files =
         MakeStoreFiles(32, StoreRecord({"Brindlemoor Grill", "Harbour Road", "", ""}, 1600));
     StoreLocation location = Sentinel();
-    EXPECT_FALSE(LookUpStoreLocation(kDataPath, kIndexPath, &location));
+    Status status = LookUpStoreLocation(kDataPath, kIndexPath, &location);
+    EXPECT_EQ(status.code(), StatusCode::kMissing);
+    EXPECT_EQ(status.reason(), "C:\\Report\\POS-B is missing");
     EXPECT_TRUE(Same(location, Sentinel()));
 
     ASSERT_TRUE(drive.WriteFile(kDataPath, files.data));
-    EXPECT_FALSE(LookUpStoreLocation(kDataPath, kIndexPath, &location));
+    status = LookUpStoreLocation(kDataPath, kIndexPath, &location);
+    EXPECT_EQ(status.code(), StatusCode::kMissing);
+    EXPECT_EQ(status.reason(), "C:\\Report\\POS-B.XXX is missing");
     EXPECT_TRUE(Same(location, Sentinel()));
     EXPECT_EQ(drive.ReadFile(kDataPath), files.data);  // closed again, flag 0
 
     ASSERT_TRUE(drive.WriteFile(kIndexPath, files.index.m_bytes));
-    ASSERT_TRUE(LookUpStoreLocation(kDataPath, kIndexPath, &location));
+    ASSERT_TRUE(LookUpStoreLocation(kDataPath, kIndexPath, &location).ok());
     EXPECT_EQ(location.m_strStoreNumber, "1600");
     EXPECT_EQ(location.m_strLocation1, "Brindlemoor Grill");
     EXPECT_EQ(location.m_strLocation2, std::string(12, ' ') + "Harbour Road");
@@ -272,6 +338,51 @@ TEST(StoreLocationTest, ReadsTheStoreMasterFileByItsWindowsPaths) {
 
     EXPECT_FALSE(OpenIndex("C:\\Report\\POS-C.XXX"));
     EXPECT_EQ(KeyFileError(), KFE_OPEN);
+}
+
+// Something other than a file under a store master file's name is refused before it is opened:
+// a named pipe would otherwise hold the program's start-up until another program wrote to it.
+TEST(StoreLocationTest, NamedPipeOrDirectoryInPlaceOfAFileIsRefusedAtOnce) {
+    const StoreFiles files = MakeStoreFiles(6, StoreRecord({"Grill", "", "", ""}, 1600));
+    struct Case {
+        const char* name;
+        bool pipe;  // else a directory
+        bool inPlaceOfData;
+        std::string reason;
+    } const kCases[] = {
+        {"pipe as the data file", true, true,
+         "C:\\Report\\POS-B cannot be opened: not a regular file"},
+        {"pipe as the index file", true, false,
+         "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
+        {"directory as the index file", false, false,
+         "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        const char* odd = c.inPlaceOfData ? kDataPath : kIndexPath;
+        ASSERT_TRUE(drive.WriteFile(c.inPlaceOfData ? kIndexPath : kDataPath,
+                                    c.inPlaceOfData ? files.index.m_bytes : files.data));
+        ASSERT_TRUE(drive.MakeDirectories("C:\\Report"));
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(HostPath(odd).c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(drive.MakeDirectories(odd));
+        }
+        StoreLocation location = Sentinel();
+        Status status;
+        {
+            HangGuard guard("the store lookup over a named pipe");
+            status = LookUpStoreLocation(kDataPath, kIndexPath, &location);
+        }
+        EXPECT_EQ(status.code(), StatusCode::kIoError);
+        EXPECT_EQ(status.reason(), c.reason);
+        EXPECT_TRUE(Same(location, Sentinel()));
+        // The file that was opened is closed again, its in-use flag clear.
+        if (!c.inPlaceOfData) {
+            EXPECT_EQ(drive.ReadFile(kDataPath), files.data);
+        }
+    }
 }
 
 }  // namespace

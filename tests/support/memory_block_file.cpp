@@ -72,9 +72,12 @@ std::shared_ptr<MemoryFile> MemoryFileSystem::Add(const std::string& path, std::
 }
 
 BlockFileOpener MemoryFileSystem::Opener() const {
-    return [files = m_files](std::string_view path) -> std::unique_ptr<BlockFile> {
+    return [files = m_files](std::string_view path, Status* why) -> std::unique_ptr<BlockFile> {
         auto it = files.find(std::string(path));
         if (it == files.end()) {
+            if (why != nullptr) {
+                *why = Status::Missing("no such file");
+            }
             return nullptr;
         }
         return OpenMemoryFile(it->second);

@@ -40,7 +40,7 @@ std::unique_ptr<BlockFile> OpenMemoryFile(std::shared_ptr<MemoryFile> file);
 class MemoryFileSystem {
   public:
     std::shared_ptr<MemoryFile> Add(const std::string& path, std::string bytes);
-    // Opens the files added so far by their exact paths.
+    // Opens the files added so far by their exact paths; any other path is missing.
     BlockFileOpener Opener() const;
 
   private:

@@ -4,7 +4,7 @@ namespace tolvane {
 
 bool CBatchReportsDlg::OnInitDialog() {
     Dialog::OnInitDialog();  // binds the controls; no system menu without a window
-    StartUp(m_strBatchCommandLine, false);
+    m_storeLookup = StartUp(m_strBatchCommandLine, false);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/reports_dlg.h"
 #include "host/dates.h"
+#include "host/status.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -12,15 +13,20 @@ namespace tolvane {
 // The main dialog as start-up leaves it, but without the file staging: the server comes from
 // `commandLine` (a server name, or empty for this computer), the queue directory is set and
 // the store is looked up in the store master file already on this computer.
+// What the start-up's store lookup came to is kept for the batch run to report.
 class CBatchReportsDlg : public CReportsDlg {
   public:
     explicit CBatchReportsDlg(std::string commandLine) : m_strBatchCommandLine(commandLine) {}
+
+    // The store lookup's outcome; success until the dialog has been opened.
+    const Status& StoreLookup() const { return m_storeLookup; }
 
   protected:
     bool OnInitDialog() override;
 
   private:
     std::string m_strBatchCommandLine;
+    Status m_storeLookup;
 };
 
 // The work sheet dialog opened on a given date for a given store, filled as it would open that

@@ -44,10 +44,12 @@ void PrintEntry(std::span<const std::uint8_t> key, std::uint8_t status, std::uin
 // An open index whose key length the search can work with. Prints the reason and returns
 // none when it cannot be opened or its header names an impossible key length.
 IndexHandle OpenForReading(const std::string& path) {
-    IndexHandle index = OpenIndex(OpenReadOnlyBlockFile(path));
+    Status why;
+    IndexHandle index = OpenIndex(OpenReadOnlyBlockFile(path, &why));
     if (!index) {
-        Failure(KeyFileError() == KFE_OPEN ? path + ": cannot open the index file"
-                                           : DamagedIndex(path));
+        Failure(KeyFileError() == KFE_OPEN
+                    ? path + ": cannot open the index file (" + why.reason() + ")"
+                    : DamagedIndex(path));
         return nullptr;
     }
     // Past 32 bytes the library compares only a part of each key; a walk would then print

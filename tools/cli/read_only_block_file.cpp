@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/paths.h"
+#include "keyfile/stdio_block_file.h"
 
 namespace tolvane {
 namespace {
@@ -55,8 +56,8 @@ class ReadOnlyBlockFile final : public BlockFile {
 
 }  // namespace
 
-std::unique_ptr<BlockFile> OpenReadOnlyBlockFile(std::string_view windowsPath) {
-    std::FILE* file = std::fopen(HostPath(windowsPath).c_str(), "rb");
+std::unique_ptr<BlockFile> OpenReadOnlyBlockFile(std::string_view windowsPath, Status* why) {
+    std::FILE* file = OpenRegularFile(HostPath(windowsPath), "rb", why);
     if (file == nullptr) {
         return nullptr;
     }

@@ -7,12 +7,15 @@
 #include <memory>
 #include <string_view>
 
+#include "host/status.h"
 #include "keyfile/block_file.h"
 
 namespace tolvane {
 
-// Opens the existing file that a Windows path (or a path of this host) names, for reading
-// only. None when it cannot be opened.
-std::unique_ptr<BlockFile> OpenReadOnlyBlockFile(std::string_view windowsPath);
+// Opens the existing regular file that a Windows path (or a path of this host) names, for
+// reading only. None when it cannot be opened, with the reason in *why when why is not null;
+// a directory or a named pipe is refused without being opened, so a pipe never blocks.
+std::unique_ptr<BlockFile> OpenReadOnlyBlockFile(std::string_view windowsPath,
+                                                 Status* why = nullptr);
 
 }  // namespace tolvane

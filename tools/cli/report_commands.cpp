@@ -138,19 +138,21 @@ int RunStoreCommand(std::span<const std::string> arguments) {
     BatchRun run;
     CBatchReportsDlg dialog("");
     run.Open(dialog);
-    // A record always gives a number, so an empty one means that the lookup found nothing.
-    if (dialog.m_strStoreNumber.empty()) {
-        std::fprintf(stderr,
-                     "tolvane-cli store: the store's record is not in the store master file "
-                     "C:\\Report\\POS-B (index C:\\Report\\POS-B.XXX)\n");
-        return kExitNotFound;
-    }
+    // The five lines as the main dialog holds them, whatever the lookup came to: blank lines
+    // and no number when it failed, which is what the recap would carry.
     PrintLine(dialog.m_strStoreNumber);
     PrintLine(dialog.m_strLocation1);
     PrintLine(dialog.m_strLocation2);
     PrintLine(dialog.m_strLocation3);
     PrintLine(dialog.m_strLocation4);
-    return kExitOk;
+    const Status& lookup = dialog.StoreLookup();
+    if (lookup.ok()) {
+        return kExitOk;
+    }
+    std::fprintf(stderr, "tolvane-cli store: %s\n", lookup.reason().c_str());
+    return lookup.code() == StatusCode::kNotFound || lookup.code() == StatusCode::kMissing
+               ? kExitNotFound
+               : kExitFailure;
 }
 
 int RunWorksheetCommand(std::span<const std::string> arguments) {

@@ -13,7 +13,10 @@ namespace tolvane {
 int RunRecapCommand(std::span<const std::string> arguments);
 
 // store: the store number and the four location lines as the main dialog holds them after
-// its start-up lookup, one a line; exit status 1 when the store's record is not found.
+// its start-up lookup, one a line, printed whatever the lookup came to (an empty number and
+// blank lines when it failed). Exit status 1 when the store's record is not found or a store
+// master file is missing, 3 when a file is damaged or cannot be opened; the reason, naming
+// the file, goes to standard error.
 int RunStoreCommand(std::span<const std::string> arguments);
 
 // worksheet --date YYYY-MM-DD [--store ID]: "week N", "weekday N", "file PATH" (the weekly
