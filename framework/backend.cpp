@@ -17,6 +17,10 @@ Dialog* g_mainWindow = nullptr;
 
 }  // namespace
 
+WaitResult UiBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode) {
+    return tolvane::WaitForProcess(process, timeoutMs, exitCode);
+}
+
 UiBackend& CurrentBackend() {
     return g_backend != nullptr ? *g_backend : DefaultBackend();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/control.h"
+#include "host/process.h"
 
 namespace tolvane {
 
@@ -47,6 +48,11 @@ class UiBackend {
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual COLORREF GetSysColor(int index) const = 0;
+    // Waits for a started program as WaitForProcess (host/process.h) does, with the same
+    // results. A backend with windows keeps them painted meanwhile and lets no input reach
+    // them: what the person clicks or types there while waiting is dropped. This one only
+    // waits.
+    virtual WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode);
 };
 
 UiBackend& CurrentBackend();

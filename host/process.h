@@ -35,7 +35,8 @@ class Process {
 // failed (2 = file not found, 3 = path not found (the working directory), 5 = access denied
 // (not executable), 8 = out of memory, 11 = not a program the system can run).
 // When `process` is given and the program started, it receives a handle to wait on; without
-// it the program runs on by itself and nobody needs to wait for it.
+// it the program runs on by itself and nobody needs to wait for it: its exit status is
+// collected when it ends, so it leaves no zombie behind.
 int ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
                std::unique_ptr<Process>* process = nullptr);
 

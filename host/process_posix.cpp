@@ -44,14 +44,12 @@ class PosixProcess : public Process {
     int m_nStatus = 0;
 };
 
-PosixProcess::~PosixProcess() {
-    if (m_bEnded || !Reap(false) || m_bEnded) {
-        return;
-    }
-    // The program runs on and nobody waits for it any more: a detached thread collects its
-    // status when it ends, so that it does not stay behind as a zombie. Blocking here would
-    // freeze the caller; a SIGCHLD handler would take over every child of the process.
-    pid_t pid = m_pid;
+// Collects the status of a program that nobody waits for when it ends, so that it does not
+// stay behind as a zombie. The program stays this process's child: leaving it to be adopted
+// (a double fork) relies on the system's first process to collect it, and in a container
+// that process often does not. Blocking here would freeze the caller; a SIGCHLD handler
+// would take over every child of the process.
+void ReapWhenEnded(pid_t pid) {
     try {
         std::thread([pid] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -60,6 +58,13 @@ PosixProcess::~PosixProcess() {
     } catch (...) {
         // Without a thread the zombie stays until this process ends; nothing else to do.
     }
+}
+
+PosixProcess::~PosixProcess() {
+    if (m_bEnded || !Reap(false) || m_bEnded) {
+        return;
+    }
+    ReapWhenEnded(m_pid);
 }
 
 bool PosixProcess::Reap(bool block) {
@@ -207,7 +212,7 @@ int ResultOfErrno(int error) {
 
 // What the child reports through the pipe when it cannot run the program.
 struct ChildFailure {
-    int stage;  // 0: working directory, 1: exec or fork
+    int stage;  // 0: working directory, 1: exec
     int error;
 };
 
@@ -276,20 +281,6 @@ int ShellStart(std::string_view file, std::string_view parameters, std::string_v
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
-        if (process == nullptr) {
-            // Nobody will wait for this program: start it from a short-lived intermediate
-            // child, so that it becomes a child of init, which collects its status.
-            pid_t grandchild = fork();
-            if (grandchild == 0) {
-                ExecChild(childDirectory, program.c_str(), argv.data(), report[1]);
-            }
-            if (grandchild < 0) {
-                ChildFailure failure{1, errno};
-                ssize_t ignored = write(report[1], &failure, sizeof failure);
-                (void)ignored;
-            }
-            _exit(0);
-        }
         ExecChild(childDirectory, program.c_str(), argv.data(), report[1]);
     }
     close(report[1]);
@@ -305,13 +296,10 @@ int ShellStart(std::string_view file, std::string_view parameters, std::string_v
     } while (got < 0 && errno == EINTR);
     close(report[0]);
 
-    bool started = got == 0;
-    if (process == nullptr || !started) {
-        // The intermediate child (or the child that failed) ends at once.
+    if (got != 0) {
+        // The child could not run the program and has ended.
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-    }
-    if (!started) {
         if (got != static_cast<ssize_t>(sizeof failure)) {
             return kAccessDenied;
         }
@@ -319,6 +307,8 @@ int ShellStart(std::string_view file, std::string_view parameters, std::string_v
     }
     if (process != nullptr) {
         *process = std::make_unique<PosixProcess>(pid);
+    } else {
+        ReapWhenEnded(pid);
     }
     return kStarted;
 }

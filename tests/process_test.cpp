@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -214,38 +219,88 @@ TEST_F(ShellStartTest, WaitGivesExitCodesAndHonoursTheTimeLimit) {
     EXPECT_EQ(exitCode, 7);
 }
 
-// True once the process is gone for good: neither running nor left as our zombie.
-bool NotOurChild(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
-           errno == ECHILD;
+// True once the process is gone for good: ended and its status collected, by whoever.
+bool Gone(pid_t pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+bool AwaitGone(pid_t pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (Gone(pid)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The children of this process that have ended but whose status nobody collected.
+std::vector<pid_t> OurZombies() {
+    std::vector<pid_t> zombies;
+    const std::string self = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        std::string parent;
+        if (fields >> state >> parent && state == "Z" && parent == self) {
+            zombies.push_back(static_cast<pid_t>(std::stol(stat)));
+        }
+    }
+    return zombies;
+}
+
+// Makes this process adopt the orphans of its descendants while it lives, as the first
+// process of a container does; such a process collects no status it was not waiting for.
+class ScopedSubreaper {
+  public:
+    ScopedSubreaper() {
+        prctl(PR_GET_CHILD_SUBREAPER, &m_nPrevious);
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~ScopedSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, m_nPrevious); }
+
+  private:
+    int m_nPrevious = 0;
+};
+
 TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
+    ScopedSubreaper adopter;
     InstallChild("C:\\report\\Tabulo.exe");
-    // Started without a handle: the program is not a child of this process at all.
+    // Started as Print starts the printing program: without a handle. It ends at once.
     ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "record=" + m_strRecord, "C:\\POS"), 32);
     Record record;
     ASSERT_TRUE(AwaitRecord(m_strRecord, &record));
     EXPECT_EQ(record.directory, m_drive.DriveC() + "/POS");
-    EXPECT_TRUE(NotOurChild(record.pid));
+    EXPECT_TRUE(AwaitGone(record.pid));
+
+    // A program that runs on after the start is collected when it ends.
+    std::string second = m_drive.Root() + "/second.txt";
+    ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "record=" + second + " sleep=100", ""), 32);
+    ASSERT_TRUE(AwaitRecord(second, &record));
+    EXPECT_TRUE(AwaitGone(record.pid));
 
     // With a handle dropped while the program runs, its status is still collected.
-    std::string second = m_drive.Root() + "/second.txt";
+    std::string third = m_drive.Root() + "/third.txt";
     {
         std::unique_ptr<Process> process;
         ASSERT_GT(
-            ShellStart("C:\\report\\Tabulo.exe", "record=" + second + " sleep=100", "", &process),
+            ShellStart("C:\\report\\Tabulo.exe", "record=" + third + " sleep=500", "", &process),
             32);
-        ASSERT_TRUE(AwaitRecord(second, &record));
-        EXPECT_FALSE(NotOurChild(record.pid));
+        ASSERT_TRUE(AwaitRecord(third, &record));
+        EXPECT_FALSE(Gone(record.pid));
     }
-    bool reaped = false;
-    for (int i = 0; i < 500 && !reaped; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        reaped = NotOurChild(record.pid);
-    }
-    EXPECT_TRUE(reaped);
+    EXPECT_TRUE(AwaitGone(record.pid));
+    EXPECT_THAT(OurZombies(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -102,7 +103,7 @@ TEST(RtfDocumentTest, ReadsParagraphFormatsAndColours) {
     EXPECT_EQ(a.rightIndent, 100);
     EXPECT_EQ(a.spaceBefore, 120);
     EXPECT_EQ(a.spaceAfter, 240);
-    EXPECT_THAT(a.tabStops, ElementsAre(1440, 2880));
+    EXPECT_THAT(a.TabStops(), ElementsAre(1440, 2880));
     // Paragraph formats hold until \pard, and a group's end restores them.
     EXPECT_EQ(document.paragraphs[1].format, a);
     EXPECT_EQ(document.paragraphs[2].format.align, RtfAlign::kRight);
@@ -117,6 +118,53 @@ TEST(RtfDocumentTest, ReadsParagraphFormatsAndColours) {
     EXPECT_EQ(runs[0].format.color, 0x1F497Du);
     EXPECT_EQ(runs[1].text, "plainnone");
     EXPECT_FALSE(runs[1].format.color.has_value());
+}
+
+TEST(RtfDocumentTest, KeepsTabStopsUpToTheLimitAndGroupsRestoreThem) {
+    std::string rtf = "{\\rtf1 ";
+    for (std::size_t i = 1; i <= kRtfMaxTabStops + 1; ++i) {
+        rtf += "\\tx" + std::to_string(i * 10);
+    }
+    rtf += " a\\par{\\pard\\tx5 b\\par}c\\par\\pard d\\par}";
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(rtf, &document), RtfStatus::kOk);
+    ASSERT_EQ(document.paragraphs.size(), 4u);
+    const std::vector<int>& first = document.paragraphs[0].format.TabStops();
+    ASSERT_EQ(first.size(), kRtfMaxTabStops);
+    EXPECT_EQ(first.front(), 10);
+    EXPECT_EQ(first.back(), static_cast<int>(kRtfMaxTabStops) * 10);
+    EXPECT_THAT(document.paragraphs[1].format.TabStops(), ElementsAre(5));
+    EXPECT_EQ(document.paragraphs[2].format.TabStops(), first);
+    EXPECT_TRUE(document.paragraphs[3].format.TabStops().empty());
+}
+
+// Found by fuzzing: a long tab-stop list copied at every "{" and every \par took 50 seconds and
+// 4.9 GB for a file of 430 KB.
+TEST(RtfDocumentTest, ReadsDeepGroupsAndManyParagraphsUnderALongTabListQuickly) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i) {
+        rtf += "\\tx100";
+    }
+    for (int i = 0; i < 40000; ++i) {
+        rtf += "{\\par";
+    }
+    for (int i = 0; i < 28000; ++i) {
+        rtf += "\\par";
+    }
+    ASSERT_GT(rtf.size(), 430000u);
+
+    const auto start = std::chrono::steady_clock::now();
+    RtfDocument document;
+    ASSERT_EQ(ParseRtf(rtf, &document), RtfStatus::kOk);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(document.paragraphs.size(), 68000u);
+    EXPECT_EQ(document.paragraphs.back().format.TabStops().size(), kRtfMaxTabStops);
+    // Every paragraph holds the one list rather than a copy of it.
+    for (const RtfParagraph& paragraph : document.paragraphs) {
+        ASSERT_EQ(paragraph.format.tabStops, document.paragraphs.front().format.tabStops);
+    }
+    // A few milliseconds; the bound leaves room for a slow, busy machine.
+    EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
 
 TEST(RtfDocumentTest, TellsWhatIsNotRtf) {

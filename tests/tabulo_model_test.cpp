@@ -116,18 +116,20 @@ TEST(TabuloOptionsTest, RejectsWhatItCannotUse) {
     EXPECT_TRUE(options.help);
 }
 
+// The table as it prints: the header, then every row across all columns.
 std::vector<std::string> Joined(const ReportTable& table) {
     std::vector<std::string> lines;
-    auto join = [](const std::vector<std::string>& cells) {
+    std::string header;
+    for (const std::string& name : table.header) {
+        header += name + "|";
+    }
+    lines.push_back(header);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
         std::string line;
-        for (const std::string& cell : cells) {
-            line += cell + "|";
+        for (std::size_t c = 0; c < table.header.size(); ++c) {
+            line += table.Cell(r, c) + "|";
         }
-        return line;
-    };
-    lines.push_back(join(table.header));
-    for (const auto& row : table.rows) {
-        lines.push_back(join(row));
+        lines.push_back(line);
     }
     return lines;
 }
@@ -160,6 +162,53 @@ TEST(ReportTableTest, SplitsLinesAndFields) {
         std::string error;
         ASSERT_TRUE(ParseReportTable(test.bytes, &table, &error)) << test.name << ": " << error;
         EXPECT_THAT(Joined(table), ElementsAreArray(test.lines)) << test.name;
+    }
+}
+
+TEST(ReportTableTest, KeepsRowsRaggedAndCapsTheColumns) {
+    // Found by fuzzing: one row with a field far to the right padded every row as wide, and
+    // 20,000 rows under a row of 20,000 commas ran out of memory.
+    std::string bytes = "Item,Qty,\r\n";
+    for (int r = 0; r < 20000; ++r) {
+        bytes += r == 7 ? "far" + std::string(20000, ',') + "x,\r\n" : "Buns,3,\r\n";
+    }
+    ReportTable table;
+    std::string error;
+    ASSERT_TRUE(ParseReportTable(bytes, &table, &error)) << error;
+    ASSERT_EQ(table.rows.size(), 20000u);
+    EXPECT_EQ(table.header.size(), kMaxReportColumns);
+    EXPECT_EQ(table.header[0], "Item");
+    EXPECT_EQ(table.header[kMaxReportColumns - 1], "");
+    // Rows hold their own cells only.
+    EXPECT_THAT(table.rows[0], ElementsAre("Buns", "3"));
+    EXPECT_EQ(table.Cell(0, kMaxReportColumns - 1), "");
+    // The last column holds the rest of the long line, so its text is not lost.
+    const std::vector<std::string>& far = table.rows[7];
+    ASSERT_EQ(far.size(), kMaxReportColumns);
+    EXPECT_EQ(far[0], "far");
+    EXPECT_EQ(far[1], "");
+    EXPECT_EQ(far.back(), std::string(20000 - (kMaxReportColumns - 1), ',') + "x");
+
+    struct Case {
+        const char* name;
+        std::string line;   // a row under the header "A,"
+        std::string last;   // its cell in the last column
+        std::size_t cells;  // cells the row keeps
+    } kCases[] = {
+        {"exactly the limit", std::string(kMaxReportColumns - 1, ',') + "z,", "z",
+         kMaxReportColumns},
+        {"one field more", std::string(kMaxReportColumns - 1, ',') + "y,z,", "y,z",
+         kMaxReportColumns},
+        {"only commas after the limit", std::string(kMaxReportColumns - 1, ',') + "y,,,,", "y",
+         kMaxReportColumns},
+        {"only commas", std::string(3 * kMaxReportColumns, ','), "", 0},
+        {"just short of the limit", std::string(kMaxReportColumns - 2, ',') + "y,", "", 255},
+    };
+    for (const Case& test : kCases) {
+        ASSERT_TRUE(ParseReportTable("A,\r\n" + test.line + "\r\n", &table, &error));
+        EXPECT_EQ(table.rows[0].size(), test.cells) << test.name;
+        EXPECT_EQ(table.Cell(0, kMaxReportColumns - 1), test.last) << test.name;
+        EXPECT_LE(table.header.size(), kMaxReportColumns) << test.name;
     }
 }
 

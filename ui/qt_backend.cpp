@@ -1,9 +1,13 @@
 #include "ui/qt_backend.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 
 #include "framework/dialog.h"
 #include "ui/ansi_text.h"
@@ -15,6 +19,49 @@ namespace {
 COLORREF FromQColor(const QColor& color) {
     return MakeRgb(color.red(), color.green(), color.blue());
 }
+
+// Drops the person's input to every window of the program while it lives. Held back instead,
+// a tap on the work sheet while help is open would act only when help ends.
+class InputBlocker : public QObject {
+  public:
+    InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonRelease:
+            case QEvent::NonClientAreaMouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::TabletMove:
+            case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                // The window system's close box; the program's own closing goes on.
+                return event->spontaneous();
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+// How often a waited-for program is looked at: often enough that its end is seen at once.
+constexpr int kProgramPollMs = 25;
 
 }  // namespace
 
@@ -101,6 +148,30 @@ void QtBackend::BeginWaitCursor() {
 
 void QtBackend::EndWaitCursor() {
     QApplication::restoreOverrideCursor();
+}
+
+WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode) {
+    QElapsedTimer clock;
+    clock.start();
+    WaitResult result = tolvane::WaitForProcess(process, 0, exitCode);
+    if (result != WaitResult::kTimedOut || timeoutMs == 0) {
+        return result;
+    }
+    // A local event loop paints the windows (and runs the window system's own business)
+    // while the program runs; input is dropped so that no handler runs inside the wait.
+    InputBlocker blocker;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kProgramPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        result = tolvane::WaitForProcess(process, 0, exitCode);
+        if (result != WaitResult::kTimedOut || (timeoutMs > 0 && clock.hasExpired(timeoutMs))) {
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    return result;
 }
 
 COLORREF QtBackend::GetSysColor(int index) const {

@@ -21,6 +21,8 @@ class QtBackend : public UiBackend {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     COLORREF GetSysColor(int index) const override;
+    // Looks at the program every few milliseconds and repaints the windows in between.
+    WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode) override;
 
     // Creates and initialises a dialog and shows it without a modal loop (smoke tests render
     // it). The window is owned by the caller.

@@ -70,7 +70,8 @@ void CWorkSheetDlg::ShowHelp() {
 
 int CWorkSheetDlg::WaitForProgram(Process& process, int timeoutMs) {
     int exitCode = -1;
-    switch (WaitForProcess(process, timeoutMs, &exitCode)) {
+    // The windows are repainted while the help program runs, but take no input until it ends.
+    switch (CurrentBackend().WaitForProcess(process, timeoutMs, &exitCode)) {
         case WaitResult::kEnded:
             return exitCode;
         case WaitResult::kTimedOut:

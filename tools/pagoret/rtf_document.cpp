@@ -6,6 +6,18 @@
 
 namespace tolvane {
 
+const std::vector<int>& RtfParagraphFormat::TabStops() const {
+    static const std::vector<int> kNone;
+    return tabStops ? *tabStops : kNone;
+}
+
+bool RtfParagraphFormat::operator==(const RtfParagraphFormat& other) const {
+    return align == other.align && leftIndent == other.leftIndent &&
+           rightIndent == other.rightIndent && firstIndent == other.firstIndent &&
+           spaceBefore == other.spaceBefore && spaceAfter == other.spaceAfter &&
+           TabStops() == other.TabStops();
+}
+
 std::string RtfParagraph::Text() const {
     std::string text;
     for (const RtfRun& run : runs) {
@@ -18,6 +30,8 @@ namespace {
 
 enum class Destination { kText, kSkip, kColorTable };
 
+// What a group saves at its "{" and restores at its "}". It is small (the tab stops are
+// shared), so deep nesting costs little.
 struct GroupState {
     RtfCharFormat chr;
     RtfParagraphFormat para;
@@ -318,7 +332,14 @@ void Parser::ControlWord(std::string_view word, bool hasParameter, long paramete
     } else if (word == "sa") {
         state.para.spaceAfter = value;
     } else if (word == "tx") {
-        state.para.tabStops.push_back(value);
+        // The list is shared with the enclosing groups and earlier paragraphs: a new list
+        // takes its place.
+        const std::vector<int>& stops = state.para.TabStops();
+        if (stops.size() < kRtfMaxTabStops) {
+            auto more = std::make_shared<std::vector<int>>(stops);
+            more->push_back(value);
+            state.para.tabStops = std::move(more);
+        }
     } else if (word == "ql") {
         state.para.align = RtfAlign::kLeft;
     } else if (word == "qc") {

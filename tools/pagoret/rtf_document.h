@@ -8,6 +8,7 @@
 // Other control words are ignored, their groups' text kept. A document that does not start
 // with "{\rtf" is not RTF.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,17 +33,27 @@ struct RtfRun {
     RtfCharFormat format;
 };
 
+// A paragraph holds at most this many tab stops; further \tx are ignored. No page is wide
+// enough for more to matter.
+inline constexpr std::size_t kRtfMaxTabStops = 64;
+
 // Lengths in twips (1/1440 inch).
 struct RtfParagraphFormat {
     RtfAlign align = RtfAlign::kLeft;
-    int leftIndent = 0;         // \li
-    int rightIndent = 0;        // \ri
-    int firstIndent = 0;        // \fi, relative to leftIndent (negative for a hanging indent)
-    int spaceBefore = 0;        // \sb
-    int spaceAfter = 0;         // \sa
-    std::vector<int> tabStops;  // \tx, from the left margin
+    int leftIndent = 0;   // \li
+    int rightIndent = 0;  // \ri
+    int firstIndent = 0;  // \fi, relative to leftIndent (negative for a hanging indent)
+    int spaceBefore = 0;  // \sb
+    int spaceAfter = 0;   // \sa
+    // \tx, from the left margin, in the order given. The list is shared by every paragraph
+    // and group that carries it, so that copying a format never copies the list; null when
+    // there are none.
+    std::shared_ptr<const std::vector<int>> tabStops;
 
-    bool operator==(const RtfParagraphFormat&) const = default;
+    // The tab stops (empty when there are none).
+    const std::vector<int>& TabStops() const;
+    // Equal formats have equal tab stops, shared or not.
+    bool operator==(const RtfParagraphFormat& other) const;
 };
 
 struct RtfParagraph {

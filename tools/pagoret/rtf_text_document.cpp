@@ -45,7 +45,7 @@ void BuildTextDocument(const RtfDocument& document, double dotsPerInch, QTextDoc
         // block's first line starts, that is after the left indent and the first-line indent.
         const int lineStart = pf.leftIndent + pf.firstIndent;
         QList<QTextOption::Tab> tabs;
-        for (int stop : pf.tabStops) {
+        for (int stop : pf.TabStops()) {
             tabs.append(QTextOption::Tab(pixels(stop - lineStart), QTextOption::LeftTab));
         }
         // A hanging indent without tab stops tabs to the indent, as word processors do, so

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 #include "tabulo/report_renderer.h"
 
@@ -45,8 +46,10 @@ PreviewWindow::PreviewWindow(const ReportRenderer& renderer, const QPageLayout& 
     m_preview = new QPrintPreviewWidget(&m_printer, this);
     setCentralWidget(m_preview);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::PaintOn);
+    // The widget tells of a page change only when the page was scrolled to, not when it was
+    // asked for with setCurrentPage: paging goes through ShowPage, which updates the counter.
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this,
-            &PreviewWindow::OnPreviewChanged);
+            &PreviewWindow::UpdatePageCounter);
 
     QToolBar* bar = addToolBar(tr("Report"));
     bar->setMovable(false);
@@ -68,15 +71,14 @@ PreviewWindow::PreviewWindow(const ReportRenderer& renderer, const QPageLayout& 
     QAction* previous = bar->addAction(st->standardIcon(QStyle::SP_ArrowBack), tr("Previous"));
     previous->setShortcut(QKeySequence::MoveToPreviousPage);
     connect(previous, &QAction::triggered, this,
-            [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+            [this] { ShowPage(m_preview->currentPage() - 1); });
     m_lblPage = new QLabel(this);
     m_lblPage->setMinimumWidth(90);
     m_lblPage->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_lblPage);
     QAction* next = bar->addAction(st->standardIcon(QStyle::SP_ArrowForward), tr("Next"));
     next->setShortcut(QKeySequence::MoveToNextPage);
-    connect(next, &QAction::triggered, this,
-            [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+    connect(next, &QAction::triggered, this, [this] { ShowPage(m_preview->currentPage() + 1); });
     bar->addSeparator();
 
     QAction* zoomIn = bar->addAction(tr("Zoom In"));
@@ -98,12 +100,39 @@ PreviewWindow::PreviewWindow(const ReportRenderer& renderer, const QPageLayout& 
     const QString title = QString::fromStdString(renderer.Content().headings.title);
     setWindowTitle((title.isEmpty() ? renderer.Content().fileName : title) +
                    QStringLiteral(" - Tabulo"));
-    QSize size(1000, 800);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    if (const QScreen* screen = this->screen()) {
+        FitInto(screen->availableGeometry());
     }
-    resize(size);
     m_preview->fitInView();
+}
+
+void PreviewWindow::FitInto(const QRect& available) {
+    // The window manager's frame is known only once the window is shown; until then, room is
+    // kept for a title bar and borders of the common size.
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull()) {
+        frame = QMargins(8, 36, 8, 8);
+    }
+    const QSize room = available.size().shrunkBy(frame);
+    // A comfortable size on a large screen; on a small one, the room there is.
+    const QSize size = QSize(1000, 800).boundedTo(room);
+    resize(size);
+    // A window's position is that of its frame.
+    const QSize outer = size.grownBy(frame);
+    move(available.left() + std::max(0, (available.width() - outer.width()) / 2),
+         available.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
+QString PreviewWindow::PageCounterText() const {
+    return m_lblPage->text();
+}
+
+void PreviewWindow::ShowPage(int page) {
+    m_preview->setCurrentPage(page);
+    UpdatePageCounter();
 }
 
 void PreviewWindow::PaintOn(QPrinter* printer) {
@@ -113,7 +142,7 @@ void PreviewWindow::PaintOn(QPrinter* printer) {
     }
 }
 
-void PreviewWindow::OnPreviewChanged() {
+void PreviewWindow::UpdatePageCounter() {
     m_lblPage->setText(
         tr("Page %1 of %2").arg(m_preview->currentPage()).arg(m_preview->pageCount()));
 }

@@ -18,10 +18,18 @@ class PreviewWindow : public QMainWindow {
     PreviewWindow(const ReportRenderer& renderer, const QPageLayout& layout,
                   const QString& defaultPdf, QWidget* parent = nullptr);
 
+    // Sizes the window, its frame included, to fit the area `available` (a screen's area
+    // without its panels) and centres it there.
+    void FitInto(const QRect& available);
+
+    // The page counter as shown, e.g. "Page 2 of 4".
+    QString PageCounterText() const;
+
   private:
+    void ShowPage(int page);
+    void UpdatePageCounter();
     void OnPrint();
     void OnSaveAsPdf();
-    void OnPreviewChanged();
     void PaintOn(QPrinter* printer);
 
     const ReportRenderer& m_renderer;

@@ -151,6 +151,12 @@ ReportRenderer::ReportRenderer(ReportContent content) : m_content(std::move(cont
     m_content.alignments.resize(m_header.size(), ColumnAlign::kLeft);
 }
 
+const QString& ReportRenderer::Cell(int row, int column) const {
+    static const QString kEmpty;
+    const QStringList& cells = m_rows[static_cast<std::size_t>(row)];
+    return column < cells.size() ? cells[column] : kEmpty;
+}
+
 ReportRenderer::TableFit ReportRenderer::FitTable(QPaintDevice* device, double pageWidth) const {
     const int columns = static_cast<int>(m_header.size());
     const double pixelsPerPoint = device->logicalDpiX() / 72.0;
@@ -164,7 +170,7 @@ ReportRenderer::TableFit ReportRenderer::FitTable(QPaintDevice* device, double p
             widths[c] = bold.horizontalAdvance(m_header[c]);
         }
         for (const QStringList& row : m_rows) {
-            for (int c = 0; c < columns; ++c) {
+            for (int c = 0; c < row.size(); ++c) {
                 if (!row[c].isEmpty()) {
                     widths[c] = std::max(widths[c], fm.horizontalAdvance(row[c]));
                 }
@@ -255,8 +261,8 @@ ReportRenderer::TableFit ReportRenderer::FitTable(QPaintDevice* device, double p
     };
     for (int c = 0; c < columns; ++c) {
         measureWords(m_header[c], fmBold, &longestWord[c]);
-        for (const QStringList& row : m_rows) {
-            measureWords(row[c], fm, &longestWord[c]);
+        for (int r = 0; r < static_cast<int>(m_rows.size()); ++r) {
+            measureWords(Cell(r, c), fm, &longestWord[c]);
         }
     }
     // A word wider than half the page is junk rather than a word; it may break anywhere.
@@ -437,7 +443,7 @@ bool ReportRenderer::Paint(QPagedPaintDevice* device) const {
         for (int r = 0; r < static_cast<int>(m_rows.size()); ++r) {
             int lines = 1;
             for (int c : fit.bands[b]) {
-                lines = std::max(lines, LineCount(m_rows[r][c], fm, fit.widths[c] - 2 * pad));
+                lines = std::max(lines, LineCount(Cell(r, c), fm, fit.widths[c] - 2 * pad));
             }
             anyWrapped = anyWrapped || lines > 1;
             const double height = lines * lineHeight + 2 * rowPad;
@@ -570,7 +576,7 @@ bool ReportRenderer::Paint(QPagedPaintDevice* device) const {
             double x = band.x0;
             painter.setPen(Qt::black);
             for (int c : columns) {
-                const QString& text = m_rows[slice.row][c];
+                const QString& text = Cell(slice.row, c);
                 if (!text.isEmpty()) {
                     const QStringList lines = WrapText(text, fm, fit.widths[c] - 2 * pad);
                     for (int l = 0; l < slice.lineCount; ++l) {

@@ -64,6 +64,8 @@ class ReportRenderer {
     struct Page;
     struct Slice;
     TableFit FitTable(QPaintDevice* device, double pageWidth) const;
+    // A cell of the table; empty past the end of its row (rows are not padded).
+    const QString& Cell(int row, int column) const;
 
     ReportContent m_content;
     QStringList m_header;

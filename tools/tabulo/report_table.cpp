@@ -1,5 +1,7 @@
 #include "tabulo/report_table.h"
 
+#include <algorithm>
+
 #include "host/windows_1252.h"
 
 namespace tolvane {
@@ -18,15 +20,17 @@ std::string DecodeCell(std::string_view bytes) {
 std::vector<std::string> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            // The text after the last comma is a field only when there is some.
-            if (start < line.size()) {
-                fields.push_back(DecodeCell(line.substr(start)));
+    // The text after the last comma is a field only when there is some.
+    while (start < line.size()) {
+        if (fields.size() + 1 == kMaxReportColumns) {
+            std::string_view rest = line.substr(start);
+            while (!rest.empty() && rest.back() == ',') {
+                rest.remove_suffix(1);
             }
+            fields.push_back(DecodeCell(rest));
             break;
         }
+        const std::size_t comma = std::min(line.find(',', start), line.size());
         fields.push_back(DecodeCell(line.substr(start, comma - start)));
         start = comma + 1;
     }
@@ -101,10 +105,22 @@ bool ParseReportTable(std::string_view bytes, ReportTable* table, std::string* e
     table->header.resize(columns);
     table->rows.reserve(lines.size() - 1);
     for (std::size_t r = 1; r < lines.size(); ++r) {
-        lines[r].resize(columns);
-        table->rows.push_back(std::move(lines[r]));
+        // A row keeps its cells up to its last text, which never lies past the last column;
+        // the empty cells after it cost nothing.
+        std::vector<std::string>& row = lines[r];
+        while (!row.empty() && row.back().empty()) {
+            row.pop_back();
+        }
+        row.shrink_to_fit();
+        table->rows.push_back(std::move(row));
     }
     return true;
+}
+
+const std::string& ReportTable::Cell(std::size_t row, std::size_t column) const {
+    static const std::string kEmpty;
+    const std::vector<std::string>& cells = rows[row];
+    return column < cells.size() ? cells[column] : kEmpty;
 }
 
 std::vector<ColumnAlign> ColumnAlignments(const ReportTable& table, const TabuloOptions& options) {
@@ -119,7 +135,7 @@ std::vector<ColumnAlign> ColumnAlignments(const ReportTable& table, const Tabulo
     for (std::size_t c = 0; c < columns; ++c) {
         bool numeric = true;
         for (const auto& row : table.rows) {
-            if (!row[c].empty() && !IsWholeNumber(row[c])) {
+            if (c < row.size() && !row[c].empty() && !IsWholeNumber(row[c])) {
                 numeric = false;
                 break;
             }
