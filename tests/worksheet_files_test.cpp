@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -12,6 +13,8 @@
 #include "framework/headless_backend.h"
 #include "host/dates.h"
 #include "host/paths.h"
+#include "host/status.h"
+#include "host/text_file.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/sheet_dates.h"
 #include "worksheet/sheet_table.h"
@@ -21,8 +24,9 @@ namespace tolvane {
 namespace {
 
 const std::string kSaveFailed =
-    "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written. The entries are "
-    "still on the screen; close any program that has this file open and press Save again.";
+    "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written: its folder does not "
+    "exist. The entries are still on the screen; make sure that the folder C:\\Store\\WS is "
+    "there and press Save again.";
 
 // The line of an item just taken from the item list.
 std::string NewItemLine(const std::string& description, const std::string& inventory,
@@ -433,6 +437,54 @@ TEST_F(SheetFilesTest, SaveReplacesTheFileByRenamingANewOne) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"WS123409.csv"});  // no temporary file left
+}
+
+TEST_F(SheetFilesTest, SaveToAReadOnlySheetSaysSoAndLeavesItAlone) {
+    namespace fs = std::filesystem;
+    const std::string kSaved = kHeader + NewItemLine("Buns", "1", "20090305", 0);
+    env.drive.WriteFile(kWeekFile, kSaved);
+    fs::permissions(HostPath(kWeekFile),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    CWorkSheetDlg sheet;
+    Open(sheet);
+    sheet.SetSheetCell(0, 4, "12");
+    ASSERT_TRUE(Click(sheet, 1042));
+    EXPECT_EQ(ui->MessageTexts(),
+              std::vector<std::string>{
+                  "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written: the "
+                  "file is read-only. The entries are still on the screen; make the file and its "
+                  "folder writable and press Save again."});
+    EXPECT_EQ(env.drive.ReadFile(kWeekFile), kSaved);
+    EXPECT_EQ(Cell(sheet, 0, 4), "12");
+}
+
+// The causes a failed write reports, as the host gives them.
+TEST(SheetSaveFailureTextTest, NamesTheFileTheCauseAndWhatToDo) {
+    const std::string kStart =
+        "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written";
+    const std::string kStill = ". The entries are still on the screen; ";
+    const struct {
+        Status status;
+        std::string text;
+    } kCases[] = {
+        {WriteFailure(ENOSPC),
+         kStart + ": the disk is full" + kStill + "make room on the disk and press Save again."},
+        {WriteFailure(EROFS), kStart + ": the disk is read-only" + kStill +
+                                  "make the file and its folder writable and press Save again."},
+        {WriteFailure(ENOENT), kStart + ": its folder does not exist" + kStill +
+                                   "make sure that the folder C:\\Store\\WS is there and press "
+                                   "Save again."},
+        {Status::Failed(StatusCode::kInUse, "another program has the file open"),
+         kStart + ": another program has the file open" + kStill +
+             "close any program that has this file open and press Save again."},
+        {WriteFailure(EISDIR),
+         kStart + ": a folder of that name is in the way" + kStill + "press Save again."},
+        {Status::Ok(), kStart + kStill + "press Save again."},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(SheetSaveFailureText(kWeekFile, c.status), c.text);
+    }
 }
 
 // Each case on a drive of its own, opened from C:\POS.

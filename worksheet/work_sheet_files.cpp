@@ -247,9 +247,7 @@ bool CWorkSheetDlg::SaveSheet() {
             return true;
         }
     }
-    AfxMessageBox("Work Sheet NOT saved: " + m_strSheetFile +
-                  " could not be written. The entries are still on the screen; close any "
-                  "program that has this file open and press Save again.");
+    AfxMessageBox(SheetSaveFailureText(m_strSheetFile, writer.status()));
     return false;
 }
 
