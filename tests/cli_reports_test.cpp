@@ -297,28 +297,58 @@ TEST_F(CliWorksheetTest, SavedWeekIsShownAsSavedAndLeftAlone) {
     EXPECT_EQ(m_env.drive.ReadFile("C:\\Store\\WS\\WS123409.csv"), saved);
 }
 
-TEST_F(CliWorksheetTest, LastYearsWeekStartsAfreshWithoutMovingTheOldFile) {
-    m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
-    const std::string lastYear = Lines(
-        {"Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,In/Out,QOH,"
-         "InvN,Store,Date,Count,",
-         "Hamburger Buns,12,,,,,,,12,,,3,,,,,,3,,,4711,1234,20090302,0,"},
-        "\r\n");
-    m_env.drive.WriteFile("C:\\Store\\WS\\WS123409.csv", lastYear);
+// A week's file created in another Sunday-to-Saturday week: last year's week of the same
+// number, or the other half of a week 1.
+TEST_F(CliWorksheetTest, AnotherWeeksFileStartsAfreshWithoutMovingTheOldFile) {
+    struct Case {
+        const char* file;
+        const char* created;
+        Date date;
+        const char* argument;  // the date as --date takes it
+        const char* stamp;
+        std::string head;
+    } const kCases[] = {
+        // 4 March 2010 is in week 9 as well.
+        {"C:\\Store\\WS\\WS123409.csv",
+         "20090302",
+         {2010, 3, 4},
+         "2010-03-04",
+         "20100304",
+         "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n"},
+        // 1 and 8 January 2009 are both in week 1 (2009 starts on a Thursday).
+        {"C:\\Store\\WS\\WS123401.csv",
+         "20090101",
+         {2009, 1, 8},
+         "2009-01-08",
+         "20090108",
+         "week 1\nweekday 4\nfile C:\\Store\\WS\\WS123401.csv\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.created);
+        m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
+        const std::string old = Lines(
+            {"Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,In/Out,"
+             "QOH,InvN,Store,Date,Count,",
+             std::string("Hamburger Buns,12,,,,,,,12,,,3,,,,,,3,,,4711,1234,") + c.created + ",0,"},
+            "\r\n");
+        const std::string kept = std::string(c.file).replace(std::strlen(c.file) - 4, 4,
+                                                             std::string("-") + c.created + ".csv");
+        m_env.drive.WriteFile(c.file, old);
 
-    // 4 March 2010 is in week 9 as well.
-    ProgramRun run = Cli({"worksheet", "--date", "2010-03-04", "--store", "1234"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Hamburger Buns,,,,,,,,,,,,,,,,,,,,4711,1234,20100304,0,\n"),
-              std::string::npos)
-        << run.out;
-    EXPECT_EQ(m_env.drive.ReadFile("C:\\Store\\WS\\WS123409.csv"), lastYear);
-    EXPECT_FALSE(m_env.drive.Exists("C:\\Store\\WS\\WS123409-20090302.csv"));
+        ProgramRun run = Cli({"worksheet", "--date", c.argument, "--store", "1234"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("Hamburger Buns,,,,,,,,,,,,,,,,,,,,4711,1234," +
+                               std::string(c.stamp) + ",0,\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(m_env.drive.ReadFile(c.file), old);
+        EXPECT_FALSE(m_env.drive.Exists(kept));
 
-    // The dialog keeps the old file aside and starts the same fresh week.
-    std::string written = WithoutCr(SheetAsTheDialogWritesIt({2010, 3, 4}));
-    EXPECT_TRUE(m_env.drive.Exists("C:\\Store\\WS\\WS123409-20090302.csv"));
-    EXPECT_EQ(run.out, "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n" + written);
+        // The dialog keeps the old file aside and starts the same fresh week.
+        std::string written = WithoutCr(SheetAsTheDialogWritesIt(c.date));
+        EXPECT_EQ(m_env.drive.ReadFile(kept), old);
+        EXPECT_EQ(run.out, c.head + written);
+    }
 }
 
 TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
@@ -332,6 +362,15 @@ TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
         {{"--date", "2009-01-01", "--store", "123456789"},
          "week 1\nweekday 4\nfile C:\\Store\\WS\\WS123401.csv\n"},
         {{"--date", "2009-12-31"}, "week 52\nweekday 4\nfile C:\\Store\\WS\\WS52.csv\n"},
+        // 2018 starts on a Monday: 1 to 6 January are a week of their own.
+        {{"--date", "2018-01-01", "--store", "1234"},
+         "week 1\nweekday 1\nfile C:\\Store\\WS\\WS123401.csv\n"},
+        {{"--date", "2018-01-06", "--store", "1234"},
+         "week 1\nweekday 6\nfile C:\\Store\\WS\\WS123401.csv\n"},
+        {{"--date", "2018-01-07", "--store", "1234"},
+         "week 2\nweekday 7\nfile C:\\Store\\WS\\WS123402.csv\n"},
+        {{"--date", "2018-01-13", "--store", "1234"},
+         "week 2\nweekday 6\nfile C:\\Store\\WS\\WS123402.csv\n"},
     };
     for (const Case& c : kCases) {
         std::vector<std::string> arguments = {"worksheet"};

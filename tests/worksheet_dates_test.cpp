@@ -2,7 +2,10 @@
 // file's name, the store identifier and the names the sheet may delete or keep files under.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "host/dates.h"
 #include "worksheet/sheet_dates.h"
@@ -38,19 +41,27 @@ const WeekCase kWeekCases[] = {
     {{2012, 1, 8}, 2},
     {{2012, 12, 30}, 53},
     {{2012, 12, 31}, 53},
-    // 2007 starts on a Monday: 1 to 6 January join the week of the first Sunday.
+    // 2007 starts on a Monday: 1 to 6 January are week 1 and the first Sunday starts week 2.
     {{2007, 1, 1}, 1},
     {{2007, 1, 6}, 1},
-    {{2007, 1, 7}, 1},
-    {{2007, 1, 13}, 1},
-    {{2007, 1, 14}, 2},
-    {{2007, 12, 30}, 52},
-    {{2007, 12, 31}, 52},
+    {{2007, 1, 7}, 2},
+    {{2007, 1, 13}, 2},
+    {{2007, 1, 14}, 3},
+    {{2007, 12, 29}, 52},
+    {{2007, 12, 30}, 53},
+    {{2007, 12, 31}, 53},
+    // 2018 starts on a Monday as well: the days the manager saw in one file.
+    {{2018, 1, 1}, 1},
+    {{2018, 1, 7}, 2},
+    {{2018, 1, 13}, 2},
     // 2024 starts on a Monday and is a leap year.
     {{2024, 1, 1}, 1},
-    {{2024, 1, 7}, 1},
-    {{2024, 1, 14}, 2},
-    {{2024, 12, 31}, 52},
+    {{2024, 1, 6}, 1},
+    {{2024, 1, 7}, 2},
+    {{2024, 1, 14}, 3},
+    {{2024, 12, 28}, 52},
+    {{2024, 12, 29}, 53},
+    {{2024, 12, 31}, 53},
     // 2008 Tuesday (leap year).
     {{2008, 1, 1}, 1},
     {{2008, 1, 5}, 1},
@@ -91,14 +102,17 @@ TEST(WorkSheetDatesTest, WeekOfYearTable) {
     }
 }
 
-// Over four centuries of years starting on every weekday: the number starts at 1, stays the
-// same within a Sunday-to-Saturday week, goes up by exactly one on each Sunday that starts a
-// new week (every Sunday but a first Sunday after 1 January, whose days before it join it),
-// never leaves 1..53, and for years starting Tuesday to Saturday equals (W1 + N - 8) / 7 + 1.
+// Over four centuries, so over years of every kind (1 January on each weekday, leap or not):
+// the number starts at 1, stays the same within a Sunday-to-Saturday week and goes up by
+// exactly one on each Sunday after 1 January, never leaves 1..53 and reaches at least 52. The
+// one exception is the first Sunday of a year that starts on a Tuesday to a Saturday: the days
+// before it join its week, and there the number is (W1 + N - 8) / 7 + 1 on every day.
 TEST(WorkSheetDatesTest, EveryWeekKeepsOneNumberAndWeeksCountUpByOne) {
+    std::set<std::pair<int, bool>> kindsOfYear;
     for (int year = 1800; year <= 2200; ++year) {
         Date newYear{year, 1, 1};
         int firstWeekday = DayOfWeek(newYear);
+        kindsOfYear.insert({firstWeekday, IsLeapYear(year)});
         long long first = DaysFromCivil(newYear);
         long long last = DaysFromCivil(Date{year, 12, 31});
         int previous = 0;
@@ -106,21 +120,84 @@ TEST(WorkSheetDatesTest, EveryWeekKeepsOneNumberAndWeeksCountUpByOne) {
             Date date = CivilFromDays(days);
             int week = WeekOfYear(date);
             int dayOfYear = static_cast<int>(days - first) + 1;
+            bool joinsTheDaysBefore = firstWeekday >= 2 && dayOfYear <= 7;
             if (dayOfYear == 1) {
                 ASSERT_EQ(week, 1) << year;
-            } else if (DayOfWeek(date) == 0 && dayOfYear > 7) {
+            } else if (DayOfWeek(date) == 0 && !joinsTheDaysBefore) {
                 ASSERT_EQ(week, previous + 1) << year << " day " << dayOfYear;
             } else {
                 ASSERT_EQ(week, previous) << year << " day " << dayOfYear;
             }
-            ASSERT_GE(week, 1);
-            ASSERT_LE(week, 53);
+            ASSERT_LE(week, 53) << year;
             if (firstWeekday >= 2) {
                 ASSERT_EQ(week, (firstWeekday + dayOfYear - 8) / 7 + 1) << year;
             }
             previous = week;
         }
         ASSERT_GE(previous, 52) << year;
+    }
+    EXPECT_EQ(kindsOfYear.size(), 14u);
+}
+
+// Two days share a Sunday-to-Saturday week exactly when no Sunday lies after the earlier one
+// up to the later one; the turn of a year is no boundary.
+TEST(WorkSheetDatesTest, InSameWeekRunsFromSundayToSaturday) {
+    const struct {
+        Date a;
+        Date b;
+        bool same;
+    } kCases[] = {
+        {{2009, 1, 1}, {2009, 1, 3}, true},     // Thursday, Saturday
+        {{2009, 1, 3}, {2009, 1, 4}, false},    // Saturday, Sunday
+        {{2009, 1, 4}, {2009, 1, 10}, true},    // Sunday to Saturday
+        {{2009, 1, 1}, {2009, 1, 8}, false},    // the same weekday a week on
+        {{2008, 12, 28}, {2009, 1, 1}, true},   // a week across the new year
+        {{2008, 12, 27}, {2009, 1, 1}, false},  // the Saturday before
+        {{2009, 3, 2}, {2010, 3, 4}, false},    // week 9 of two years
+        {{2009, 3, 5}, {2009, 3, 5}, true},
+        {{1900, 1, 1}, {1899, 12, 31}, true},  // Monday, and the Sunday before it
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(InSameWeek(c.a, c.b), c.same) << DateStamp(c.a) << " " << DateStamp(c.b);
+        EXPECT_EQ(InSameWeek(c.b, c.a), c.same) << DateStamp(c.b) << " " << DateStamp(c.a);
+    }
+}
+
+// Every day from 1900 to 2100 in turn, as the week files see it: the day's file is named by its
+// week number, and a file created in another Sunday-to-Saturday week is kept aside before the
+// day's entries go in. No file ever takes two weeks' entries; a file of the day's own week is
+// never kept aside (its entries of the earlier days would vanish from the screen); and a file
+// is kept aside only where one number serves two weeks: the same week of an earlier year, or
+// week 1 of a year that starts on a Tuesday to a Saturday.
+TEST(WorkSheetDatesTest, EveryDayFrom1900To2100GoesToASheetOfItsOwnWeek) {
+    // Weeks counted from Sunday 31 December 1899, apart from the weekday arithmetic.
+    const long long kFirstSunday = DaysFromCivil({1899, 12, 31});
+    auto weekCount = [&](long long days) { return (days - kFirstSunday) / 7; };
+    struct WeekFile {
+        Date created;
+        long long week;  // the week whose entries it holds
+    };
+    std::map<std::string, WeekFile> files;
+    for (long long days = DaysFromCivil({1900, 1, 1}); days <= DaysFromCivil({2100, 12, 31});
+         ++days) {
+        const Date today = CivilFromDays(days);
+        const int week = WeekOfYear(today);
+        auto file = files.find(SheetFileName("1234", week));
+        if (file != files.end() && !InSameWeek(file->second.created, today)) {
+            const Date& created = file->second.created;
+            bool weekOneOfTwoWeeks = week == 1 && DayOfWeek({today.year, 1, 1}) >= 2;
+            ASSERT_NE(file->second.week, weekCount(days)) << DateStamp(today);
+            ASSERT_TRUE(created.year < today.year || weekOneOfTwoWeeks)
+                << DateStamp(created) << " kept aside on " << DateStamp(today);
+            files.erase(file);
+            file = files.end();
+        }
+        if (file == files.end()) {
+            file =
+                files.emplace(SheetFileName("1234", week), WeekFile{today, weekCount(days)}).first;
+        }
+        ASSERT_EQ(file->second.week, weekCount(days))
+            << DateStamp(today) << " in the file created on " << DateStamp(file->second.created);
     }
 }
 

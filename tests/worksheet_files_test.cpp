@@ -2,22 +2,31 @@
 // read back and written again byte for byte, and the ways a week's file can go wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "framework/headless_backend.h"
+#include "host/dates.h"
 #include "host/paths.h"
+#include "host/status.h"
+#include "host/text_file.h"
 #include "support/sheet_test_env.h"
+#include "worksheet/sheet_dates.h"
+#include "worksheet/sheet_table.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
 namespace {
 
 const std::string kSaveFailed =
-    "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written. The entries are "
-    "still on the screen; close any program that has this file open and press Save again.";
+    "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written: its folder does not "
+    "exist. The entries are still on the screen; make sure that the folder C:\\Store\\WS is "
+    "there and press Save again.";
 
 // The line of an item just taken from the item list.
 std::string NewItemLine(const std::string& description, const std::string& inventory,
@@ -230,6 +239,134 @@ TEST_F(SheetFilesTest, AKeptSheetIsNeverReplaced) {
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), kHeader + NewItemLine("Buns", "1", "20100301", 0));
 }
 
+TEST_F(SheetFilesTest, ASheetWithoutACreationDateIsKeptAsideWithAWord) {
+    const std::string kUndated =
+        kHeader + SheetLine({{0, "Buns"}, {4, "12"}, {20, "1"}, {21, "1234"}, {23, "0"}});
+    env.drive.WriteFile(kWeekFile, kUndated);
+    env.drive.WriteFile("C:\\Store\\WS\\WS123409-undated.csv", "kept before\r\n");
+    env.drive.WriteFile(kSpecFile, "Buns,1,\r\n");
+
+    CWorkSheetDlg sheet;
+    Open(sheet);
+    EXPECT_EQ(ui->MessageTexts(),
+              std::vector<std::string>{
+                  "Work Sheet file C:\\Store\\WS\\WS123409.csv has no date of creation, so it "
+                  "may hold another week's entries. It was kept as "
+                  "C:\\Store\\WS\\WS123409-undated-2.csv and this week starts afresh."});
+    EXPECT_EQ(env.drive.ReadFile("C:\\Store\\WS\\WS123409-undated-2.csv"), kUndated);
+    EXPECT_EQ(env.drive.ReadFile("C:\\Store\\WS\\WS123409-undated.csv"), "kept before\r\n");
+    EXPECT_EQ(env.drive.ReadFile(kWeekFile), kHeader + NewItemLine("Buns", "1", "20090305", 0));
+    EXPECT_EQ(Cell(sheet, 0, 4), "");
+}
+
+// Each case on a drive of its own: an entry made on the first day and saved, then the sheet
+// opened a week later on the same weekday, where the person enters that day's value.
+TEST(SheetWeekTest, AnEntryIsNeverOverwrittenByTheSameWeekdayOfAnotherWeek) {
+    const struct {
+        Date first;
+        Date later;
+        const char* laterFile;
+        const char* firstKeptIn;  // where the first day's sheet is afterwards
+    } kCases[] = {
+        // 2009 starts on a Thursday: 1 January and 8 January are both in week 1.
+        {{2009, 1, 1},
+         {2009, 1, 8},
+         "C:\\Store\\WS\\WS123401.csv",
+         "C:\\Store\\WS\\WS123401-20090101.csv"},
+        // 2011 starts on a Saturday, a week of one day before the first Sunday.
+        {{2011, 1, 1},
+         {2011, 1, 8},
+         "C:\\Store\\WS\\WS123401.csv",
+         "C:\\Store\\WS\\WS123401-20110101.csv"},
+        // 2018 starts on a Monday: 1 to 6 January are week 1, 7 to 13 January week 2.
+        {{2018, 1, 1}, {2018, 1, 8}, "C:\\Store\\WS\\WS123402.csv", "C:\\Store\\WS\\WS123401.csv"},
+        // 2012 starts on a Sunday.
+        {{2012, 1, 1}, {2012, 1, 8}, "C:\\Store\\WS\\WS123402.csv", "C:\\Store\\WS\\WS123401.csv"},
+        // The same week number a year later.
+        {{2009, 3, 5}, {2010, 3, 4}, kWeekFile, "C:\\Store\\WS\\WS123409-20090305.csv"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(DateStamp(c.first) + " then " + DateStamp(c.later));
+        SheetTestEnv env;
+        ScopedHeadlessBackend ui;
+        env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\n");
+        int column = EntryTargetColumn(kDataReceiving, WeekdayNumber(c.first));
+        ASSERT_EQ(column, EntryTargetColumn(kDataReceiving, WeekdayNumber(c.later)));
+
+        env.SetToday(c.first);
+        CWorkSheetDlg first;
+        ui->Open(first);
+        first.SetSheetCell(0, column, "12");
+        ASSERT_TRUE(Click(first, 1042));
+        const std::string firstSaved = env.drive.ReadFile(first.m_strSheetFile);
+
+        env.SetToday(c.later);
+        CWorkSheetDlg later;
+        ui->Open(later);
+        EXPECT_EQ(later.m_strSheetFile, c.laterFile);
+        EXPECT_EQ(later.GetSheetCell(0, column), "");
+        later.SetSheetCell(0, column, "5");
+        ASSERT_TRUE(Click(later, 1042));
+
+        EXPECT_EQ(env.drive.ReadFile(c.firstKeptIn), firstSaved);
+        EXPECT_EQ(env.drive.ReadFile(c.laterFile), kHeader + SheetLine({{0, "Hamburger Buns"},
+                                                                        {column, "5"},
+                                                                        {20, "4711"},
+                                                                        {21, "1234"},
+                                                                        {22, DateStamp(c.later)},
+                                                                        {23, "0"}}));
+        EXPECT_TRUE(ui->Messages().empty());
+    }
+}
+
+// Day by day over the turn of a year into a year of each kind (1 January on each weekday), on
+// one drive, the manager opens the sheet and enters the day's date stamp as the day's Receiving
+// value: the sheet that opens was created in that day's Sunday-to-Saturday week and holds only
+// entries of that week, each in its weekday's column. (The whole range of years is swept over
+// the rules alone in worksheet_dates_test.cpp; each save here reaches the disk.)
+TEST(SheetWeekTest, NoDayAroundTheNewYearMeetsAnotherWeeksEntries) {
+    SheetTestEnv env;
+    ScopedHeadlessBackend ui;
+    env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\n");
+    auto sundayOf = [](const Date& date) { return DaysFromCivil(date) - DayOfWeek(date); };
+    int firstYearOfKind[7] = {};
+    for (int year = 2001; year <= 2010; ++year) {
+        int& first = firstYearOfKind[DayOfWeek({year, 1, 1})];
+        first = first == 0 ? year : first;
+    }
+    std::sort(std::begin(firstYearOfKind), std::end(firstYearOfKind));
+    for (int year : firstYearOfKind) {
+        ASSERT_NE(year, 0);
+        for (long long days = DaysFromCivil({year - 1, 12, 28});
+             days <= DaysFromCivil({year, 1, 14}); ++days) {
+            const Date today = CivilFromDays(days);
+            SCOPED_TRACE(DateStamp(today));
+            env.SetToday(today);
+            CWorkSheetDlg sheet;
+            ui->Open(sheet);
+            ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 1);
+            Date created;
+            ASSERT_TRUE(ParseDateStamp(sheet.GetSheetCell(0, kColumnDate), &created));
+            ASSERT_EQ(sundayOf(created), sundayOf(today));
+            for (int column = 1; column <= 7; ++column) {
+                std::string entry = sheet.GetSheetCell(0, column);
+                if (entry.empty()) {
+                    continue;
+                }
+                Date entered;
+                ASSERT_TRUE(ParseDateStamp(entry, &entered)) << entry;
+                ASSERT_EQ(sundayOf(entered), sundayOf(today)) << entry;
+                ASSERT_EQ(EntryTargetColumn(kDataReceiving, WeekdayNumber(entered)), column)
+                    << entry;
+            }
+            sheet.SetSheetCell(0, EntryTargetColumn(kDataReceiving, sheet.m_nWeekdayNumber),
+                               DateStamp(today));
+            ASSERT_TRUE(sheet.SaveSheet());
+        }
+    }
+    EXPECT_TRUE(ui->Messages().empty());
+}
+
 TEST_F(SheetFilesTest, PlainCopyOfTheSpecificationStartsTheWeekAfresh) {
     // Left by an older version of the program when a new week was closed without Save.
     env.drive.WriteFile(kWeekFile, "Hamburger Buns,4711,\r\nCheese,4712,\r\n");
@@ -300,6 +437,54 @@ TEST_F(SheetFilesTest, SaveReplacesTheFileByRenamingANewOne) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"WS123409.csv"});  // no temporary file left
+}
+
+TEST_F(SheetFilesTest, SaveToAReadOnlySheetSaysSoAndLeavesItAlone) {
+    namespace fs = std::filesystem;
+    const std::string kSaved = kHeader + NewItemLine("Buns", "1", "20090305", 0);
+    env.drive.WriteFile(kWeekFile, kSaved);
+    fs::permissions(HostPath(kWeekFile),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    CWorkSheetDlg sheet;
+    Open(sheet);
+    sheet.SetSheetCell(0, 4, "12");
+    ASSERT_TRUE(Click(sheet, 1042));
+    EXPECT_EQ(ui->MessageTexts(),
+              std::vector<std::string>{
+                  "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written: the "
+                  "file is read-only. The entries are still on the screen; make the file and its "
+                  "folder writable and press Save again."});
+    EXPECT_EQ(env.drive.ReadFile(kWeekFile), kSaved);
+    EXPECT_EQ(Cell(sheet, 0, 4), "12");
+}
+
+// The causes a failed write reports, as the host gives them.
+TEST(SheetSaveFailureTextTest, NamesTheFileTheCauseAndWhatToDo) {
+    const std::string kStart =
+        "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written";
+    const std::string kStill = ". The entries are still on the screen; ";
+    const struct {
+        Status status;
+        std::string text;
+    } kCases[] = {
+        {WriteFailure(ENOSPC),
+         kStart + ": the disk is full" + kStill + "make room on the disk and press Save again."},
+        {WriteFailure(EROFS), kStart + ": the disk is read-only" + kStill +
+                                  "make the file and its folder writable and press Save again."},
+        {WriteFailure(ENOENT), kStart + ": its folder does not exist" + kStill +
+                                   "make sure that the folder C:\\Store\\WS is there and press "
+                                   "Save again."},
+        {Status::Failed(StatusCode::kInUse, "another program has the file open"),
+         kStart + ": another program has the file open" + kStill +
+             "close any program that has this file open and press Save again."},
+        {WriteFailure(EISDIR),
+         kStart + ": a folder of that name is in the way" + kStill + "press Save again."},
+        {Status::Ok(), kStart + kStill + "press Save again."},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(SheetSaveFailureText(kWeekFile, c.status), c.text);
+    }
 }
 
 // Each case on a drive of its own, opened from C:\POS.

@@ -8,10 +8,22 @@ int WeekOfYear(const Date& date) {
     int dayIndex = DayOfYear(date) - 1;  // 0 for 1 January
     int weekday = DayOfWeek(date);       // 0 for Sunday
     // The Sunday-based week: the first Sunday of the year starts week 1 and earlier days are in
-    // week 0. Week 0 is only the tail of the last year's final week, so it joins week 1 rather
-    // than get a number of its own (this also keeps week 0 out of the file names).
+    // week 0.
     int sundayWeek = (dayIndex + 7 - weekday) / 7;
+    if (DayOfWeek(Date{date.year, 1, 1}) == 1) {
+        // A year that starts on a Monday has six days before its first Sunday, a week that
+        // needs a number of its own: joined to the next week, its Monday to Saturday would
+        // share that week's file and day columns. Numbered from 1, the weeks still end by 53.
+        return sundayWeek + 1;
+    }
+    // Otherwise week 0 (Tuesday to Saturday starts) joins week 1, which keeps week 0 out of the
+    // file names and the last week at most 53; the date stamp in the file tells the two weeks
+    // apart.
     return sundayWeek < 1 ? 1 : sundayWeek;
+}
+
+bool InSameWeek(const Date& a, const Date& b) {
+    return DaysFromCivil(a) - DayOfWeek(a) == DaysFromCivil(b) - DayOfWeek(b);
 }
 
 int WeekdayNumber(const Date& date) {

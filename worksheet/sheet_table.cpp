@@ -72,6 +72,42 @@ std::string KeptSheetFileName(std::string_view sheetFile, std::string_view dateS
     return name;
 }
 
+std::string SheetSaveFailureText(std::string_view sheetFile, const Status& status) {
+    std::string text = "Work Sheet NOT saved: ";
+    text.append(sheetFile);
+    text += " could not be written";
+    if (!status.reason().empty()) {
+        text += ": ";
+        text += status.reason();
+    }
+    text += ". The entries are still on the screen; ";
+    // What the person can do about it at the store, so that the next Save works.
+    switch (status.code()) {
+        case StatusCode::kDiskFull:
+            text += "make room on the disk and press";
+            break;
+        case StatusCode::kReadOnly:
+            text += "make the file and its folder writable and press";
+            break;
+        case StatusCode::kMissing: {
+            std::size_t separator = sheetFile.find_last_of("\\/");
+            text += "make sure that the folder ";
+            text.append(separator == std::string_view::npos ? kSheetDirectory
+                                                            : sheetFile.substr(0, separator));
+            text += " is there and press";
+            break;
+        }
+        case StatusCode::kInUse:
+            text += "close any program that has this file open and press";
+            break;
+        default:
+            text += "press";
+            break;
+    }
+    text += " Save again.";
+    return text;
+}
+
 std::string StoreIdFromCommandLine(std::string_view commandLine) {
     auto isBlank = [](char c) {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';

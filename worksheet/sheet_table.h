@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/status.h"
+
 namespace tolvane {
 
 inline constexpr int kSheetColumnCount = 24;
@@ -61,11 +63,15 @@ inline constexpr std::string_view kSheetDirectory = "C:\\Store\\WS";
 // week number. Store 1234 in week 9 gives C:\Store\WS\WS123409.csv.
 std::string SheetFileName(std::string_view storeId, int weekOfYear);
 
-// The name under which a week file created on another year's week is kept: the date stamp of
-// its creation joins the name, C:\Store\WS\WS123409.csv with 20090302 giving
-// C:\Store\WS\WS123409-20090302.csv. A `copy` above 1 adds its number, for when that name is
-// taken already: WS123409-20090302-2.csv.
+// The name under which a week file created in another week is kept: the date stamp of its
+// creation ("undated" when it has none) joins the name, C:\Store\WS\WS123409.csv with
+// 20090302 giving C:\Store\WS\WS123409-20090302.csv. A `copy` above 1 adds its number, for
+// when that name is taken already: WS123409-20090302-2.csv.
 std::string KeptSheetFileName(std::string_view sheetFile, std::string_view dateStamp, int copy = 1);
+
+// The message of a Save that could not write `sheetFile`: the file, the cause that `status`
+// gives, that the entries are still on the screen, and what to do before pressing Save again.
+std::string SheetSaveFailureText(std::string_view sheetFile, const Status& status);
 
 // The store identifier from the program's command line (the text after the program name): its
 // second word (words are separated by white space), cut to kMaxStoreIdLength characters;

@@ -105,8 +105,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // --- The week's files ---
     // Names the week's file and fills the table from it. A week without a file starts from the
     // item list and is written at once, in the layout Save writes. So does a week
-    // whose file was created in another year's week (that file is first kept under a name with
-    // its date stamp) and a week whose file is no saved sheet (a plain copy of the
+    // whose file was created in another Sunday-to-Saturday week (that file is first kept under
+    // a name with its date stamp; one without a readable stamp under "undated", and a message
+    // box says so) and a week whose file is no saved sheet (a plain copy of the
     // item list, holding no entries). Without the item list the table stays
     // empty and a message box says the item list is missing. Creates C:\Store\WS when it
     // is missing.
@@ -161,7 +162,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     bool SaveEntries();
     // Every row as SheetFileLine gives it.
     std::vector<std::string> SheetFileLines() const;
-    enum class SheetFileState { kThisWeek, kOtherWeek, kNotSaved };
+    enum class SheetFileState { kThisWeek, kOtherWeek, kUndated, kNotSaved };
     // LoadSheet, and with `write` false PreviewSheet.
     void OpenWeek(bool write);
     SheetFileState InspectSheetFile(std::string* dateStamp) const;

@@ -38,6 +38,15 @@ void MakeSheetDirectory() {
     }
 }
 
+// What a kept sheet file's name carries instead of a date stamp when its own is unreadable.
+constexpr std::string_view kUndatedTag = "undated";
+
+std::string CreationDateText(std::string_view dateStamp) {
+    Date created;
+    ParseDateStamp(dateStamp, &created);
+    return LongDateText(created);
+}
+
 bool IsSheetFileHeader(std::string_view line) {
     std::vector<std::string_view> fields = SplitCsvFields(line, kSheetColumnCount);
     if (fields.size() != kSheetFileHeaderNames.size()) {
@@ -69,7 +78,8 @@ void CWorkSheetDlg::OpenWeek(bool write) {
 
     if (FileExists(m_strSheetFile)) {
         std::string dateStamp;
-        switch (InspectSheetFile(&dateStamp)) {
+        SheetFileState state = InspectSheetFile(&dateStamp);
+        switch (state) {
             case SheetFileState::kThisWeek:
                 LoadWeeklySheet();
                 return;
@@ -88,22 +98,34 @@ void CWorkSheetDlg::OpenWeek(bool write) {
                 }
                 return;
             }
-            case SheetFileState::kOtherWeek: {
+            case SheetFileState::kOtherWeek:
+            case SheetFileState::kUndated: {
                 if (!write) {
                     break;  // the old file would be kept aside and the week start afresh
                 }
-                // The week number comes back every year and the file name has no year, so
-                // the file may hold the same week of an earlier year. It is kept under a name
-                // with its date stamp, and this week starts afresh.
+                // The file name has no year and week 1 of most years spans two Sunday-to-
+                // Saturday weeks, so the file may hold another week's entries, which this
+                // week's would overwrite day by day. It is kept under a name with its date
+                // stamp, and this week starts afresh. A file without a readable stamp may be of
+                // any week: it is kept aside as well, and since that is unusual, the person is
+                // told where it went.
+                bool undated = state == SheetFileState::kUndated;
                 std::string keptAs;
-                if (!KeepOldSheetFile(dateStamp, &keptAs)) {
-                    Date created;
-                    ParseDateStamp(dateStamp, &created);
-                    AfxMessageBox("Work Sheet file " + m_strSheetFile + " was created on " +
-                                  LongDateText(created) + " and could not be kept as " + keptAs +
+                if (!KeepOldSheetFile(undated ? kUndatedTag : std::string_view(dateStamp),
+                                      &keptAs)) {
+                    AfxMessageBox("Work Sheet file " + m_strSheetFile +
+                                  (undated ? std::string(" has no date of creation")
+                                           : " was created on " + CreationDateText(dateStamp)) +
+                                  " and could not be kept as " + keptAs +
                                   ". It is shown unchanged; Save will replace it.");
                     LoadWeeklySheet();
                     return;
+                }
+                if (undated) {
+                    AfxMessageBox("Work Sheet file " + m_strSheetFile +
+                                  " has no date of creation, so it may hold another week's "
+                                  "entries. It was kept as " +
+                                  keptAs + " and this week starts afresh.");
                 }
                 break;
             }
@@ -144,9 +166,9 @@ CWorkSheetDlg::SheetFileState CWorkSheetDlg::InspectSheetFile(std::string* dateS
     std::string_view stamp = CsvField(line, kColumnDate);
     Date created;
     if (!ParseDateStamp(stamp, &created)) {
-        return SheetFileState::kThisWeek;  // no stamp to go by: the file is taken as it is
+        return SheetFileState::kUndated;
     }
-    if (created.year == m_nYear && WeekOfYear(created) == m_nWeekOfYear) {
+    if (InSameWeek(created, Date{m_nYear, m_nMonth, m_nDay})) {
         return SheetFileState::kThisWeek;
     }
     *dateStamp = std::string(stamp);
@@ -225,9 +247,7 @@ bool CWorkSheetDlg::SaveSheet() {
             return true;
         }
     }
-    AfxMessageBox("Work Sheet NOT saved: " + m_strSheetFile +
-                  " could not be written. The entries are still on the screen; close any "
-                  "program that has this file open and press Save again.");
+    AfxMessageBox(SheetSaveFailureText(m_strSheetFile, writer.status()));
     return false;
 }
 
