@@ -364,7 +364,13 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
         }
         case ControlKind::kStatic: {
             auto* label = new QLabel(this);
-            label->setWordWrap(false);
+            // A static text tall enough for two lines wraps its words from the top, as a
+            // Windows static text does; a one-line one keeps its text on its line.
+            bool multiLine = geometry.height() >= 2 * label->fontMetrics().lineSpacing();
+            label->setWordWrap(multiLine);
+            if (multiLine) {
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
             widget = label;
             break;
         }
