@@ -22,6 +22,7 @@ constexpr int kIdBanner = 1034;
 constexpr int kIdBack = 1037;
 constexpr int kIdWriteFile = 1038;
 constexpr int kIdPrintDisplay = 1044;
+constexpr int kIdRecapNotes = 1046;
 
 const ClickEntry<CReportsDlg> kClickTable[] = {
     {kIdExit, &CReportsDlg::OnClickExit},
@@ -74,6 +75,7 @@ void CReportsDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(kIdBack, m_btnBack);
     dx.Control(kIdWriteFile, m_btnWriteFile);
     dx.Control(kIdPrintDisplay, m_btnPrintDisplay);
+    dx.Control(kIdRecapNotes, m_stcRecapNotes);
 }
 
 bool CReportsDlg::OnClickEvent(int id) {
@@ -169,6 +171,7 @@ void CReportsDlg::SetDisplayMode(int mode) {
     m_List.ShowWindow(!selection);
     m_btnWriteFile.ShowWindow(!selection);
     m_btnPrintDisplay.ShowWindow(!selection);
+    m_stcRecapNotes.ShowWindow(!selection);
     if (selection) {
         m_bWorkSheet = false;
         m_bSalesRecap = false;
@@ -178,6 +181,10 @@ void CReportsDlg::SetDisplayMode(int mode) {
     } else {
         ShowBanner("Select Next Option");
     }
+}
+
+void CReportsDlg::ShowRecapNotes(std::string_view text) {
+    m_stcRecapNotes.SetWindowText(text);
 }
 
 void CReportsDlg::OnClickDailySalesRecap() {
@@ -241,6 +248,8 @@ void CReportsDlg::OnSelectDate(const Notification& notification, long* result) {
 void CReportsDlg::RunSalesRecap() {
     // The result layout comes first, so it shows even when a step below fails.
     SetDisplayMode(1);
+    // Nothing said of an earlier recap holds for this one.
+    ShowRecapNotes("");
     PrepareRecapList();
     LoadSalesDefinitions();
     ScanQueueFiles();

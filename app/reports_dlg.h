@@ -59,6 +59,9 @@ class CReportsDlg : public Dialog {
     CBtnEnh m_btnBack;          // 1037
     CBtnEnh m_btnWriteFile;     // 1038
     CBtnEnh m_btnPrintDisplay;  // 1044
+    // 1046: the recap's notes line under the list, two lines high, shown in the result layout:
+    // where the recap file went, or why it could not be written.
+    CStatic m_stcRecapNotes;
 
     // --- Process selection and report dates ---
     void ShowBanner(std::string_view text);
@@ -118,20 +121,28 @@ class CReportsDlg : public Dialog {
     void TallyQueueFile(std::string_view name);
     // Fills column 5: Sold times Units on item rows, the group's sum on subtotal rows.
     void ComputeTotalUnits();
+    // Writes the recap file and says on the notes line where it went; when it cannot be
+    // written, a message says why and the earlier file stays as it was.
     void OnClickWriteFile();
     // Writes the recap table to its file, RecapFilePath(), and keeps the path in
-    // m_strRecapFile; a failure is passed over silently.
-    void WriteRecapFile();
+    // m_strRecapFile. Returns why the file could not be written (ok when it was); the caller
+    // tells the person.
+    Status WriteRecapFile();
     // "C:\pos\Recap%s%s.csv" of the store number and the start date's queue file name.
     std::string RecapFilePath() const;
     // Writes the recap file's content to `path` (a Windows path, or a path of this host): the
     // header line, then rows 0 to m_nItemCount - 1 in the list's order, each cell followed by
-    // a comma and one more comma at the end. The file is replaced whole or not at all; false
-    // when it could not be written.
-    bool WriteRecapTable(std::string_view path) const;
+    // a comma and one more comma at the end. The file is replaced whole or not at all; the
+    // result says why not.
+    Status WriteRecapTable(std::string_view path) const;
+    // Writes the recap file and, only when it was written, hands it to the printing program;
+    // otherwise the same message as Write File's, and nothing is printed.
     void OnClickPrintDisplay();
     std::string BuildPrintParameters(std::string_view title, std::string_view file) const;
-    void RunPrintTool();
+    // Starts the printing program with m_strPrintParameters; true when it started.
+    bool RunPrintTool();
+    // Puts a text on the recap's notes line.
+    void ShowRecapNotes(std::string_view text);
 
   protected:
     bool OnInitDialog() override;
@@ -141,6 +152,9 @@ class CReportsDlg : public Dialog {
     void OnSysCommand(unsigned command, long parameter) override;
 
   private:
+    // Tells that the recap file m_strRecapFile was not written, and so the recap not `action`:
+    // on the notes line and in a message.
+    void TellRecapFileFailure(std::string_view action, const Status& status);
     // Adds the scan's tally to the Sold and Day cells of the rows that sold.
     void WriteTallyToCells();
 
@@ -155,6 +169,17 @@ struct DateHeadingColumns {
     std::size_t stop;
 };
 DateHeadingColumns LayOutDateHeading(std::size_t startLength);
+
+// What the person is told when the recap file `path` could not be written: the first sentence
+// names the file and the cause (the notes line shows it), the second says what to do. `action`
+// is what did not happen: "written" for Write File, "printed" for Print Display.
+struct RecapFileFailure {
+    std::string headline;
+    std::string advice;
+    std::string Message() const { return headline + " " + advice; }
+};
+RecapFileFailure DescribeRecapFileFailure(std::string_view action, std::string_view path,
+                                          const Status& status);
 
 // Long date text and queue file name of a date, as the main dialog forms them.
 std::string QueueFileName(const Date& date);

@@ -11,6 +11,60 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A whole number as a sign and its digits without leading zeros, so that values compare by
+// length and then digit by digit, with no limit on their size. Zero has no digits and no sign.
+struct WholeNumber {
+    bool negative = false;
+    std::string_view digits;
+};
+
+WholeNumber SplitNumber(std::string_view text) {
+    WholeNumber number;
+    text = TrimBlanks(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        number.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.front() == '0') {
+        text.remove_prefix(1);
+    }
+    number.digits = text;
+    if (number.digits.empty()) {
+        number.negative = false;  // -0 is 0
+    }
+    return number;
+}
+
+int CompareMagnitudes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    int order = a.compare(b);
+    return (order > 0) - (order < 0);
+}
+
+const std::string& CellText(const std::vector<std::string>& cells, int column) {
+    return column < static_cast<int>(cells.size()) ? cells[column] : kEmpty;
+}
+
 }  // namespace
 
 CSortListCtrl::CSortListCtrl() = default;
@@ -221,8 +275,51 @@ int CSortListCtrl::CompareTexts(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+bool CSortListCtrl::IsWholeNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+int CSortListCtrl::CompareNumbers(std::string_view a, std::string_view b) {
+    bool blankA = TrimBlanks(a).empty();
+    bool blankB = TrimBlanks(b).empty();
+    if (blankA || blankB) {
+        return blankA == blankB ? 0 : (blankA ? -1 : 1);
+    }
+    WholeNumber x = SplitNumber(a);
+    WholeNumber y = SplitNumber(b);
+    if (x.negative != y.negative) {
+        return x.negative ? -1 : 1;
+    }
+    int order = CompareMagnitudes(x.digits, y.digits);
+    return x.negative ? -order : order;
+}
+
+CSortListCtrl::SortKind CSortListCtrl::ColumnSortKind(int column) const {
+    // The whole column decides, not each pair of cells: a comparison that took two numbers by
+    // value and a number and a word by text would order no list consistently.
+    bool anyNumber = false;
+    for (const Row& row : m_rows) {
+        const std::string& text = CellText(row.cells, column);
+        if (IsWholeNumber(text)) {
+            anyNumber = true;
+        } else if (!TrimBlanks(text).empty()) {
+            return SortKind::kText;
+        }
+    }
+    return anyNumber ? SortKind::kNumber : SortKind::kText;
+}
+
 void CSortListCtrl::OnColumnClick(int column) {
-    if (column == m_nSortColumn) {
+    const SortKind kind = ColumnSortKind(column);
+    if (m_nSortColumn < 0) {
+        // The first sort of a number column (the recap's Sold, the sheet's counts) puts the
+        // largest on top, where a manager looks for the best seller; texts run from A.
+        m_bSortAscending = kind == SortKind::kText;
+    } else if (column == m_nSortColumn) {
         m_bSortAscending = !m_bSortAscending;
     }
     m_nSortColumn = column;
@@ -231,13 +328,10 @@ void CSortListCtrl::OnColumnClick(int column) {
     for (int row = 0; row < GetItemCount(); ++row) {
         m_rows[row].data = static_cast<std::uint32_t>(row);
     }
-    // A stable sort keeps rows with equal texts in their present order.
-    std::stable_sort(m_rows.begin(), m_rows.end(), [this, column](const Row& a, const Row& b) {
-        const std::string& textA =
-            column < static_cast<int>(a.cells.size()) ? a.cells[column] : kEmpty;
-        const std::string& textB =
-            column < static_cast<int>(b.cells.size()) ? b.cells[column] : kEmpty;
-        int order = CompareTexts(textA, textB);
+    const auto compare = kind == SortKind::kNumber ? &CompareNumbers : &CompareTexts;
+    // A stable sort keeps rows that compare equal in their present order.
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        int order = compare(CellText(a.cells, column), CellText(b.cells, column));
         return m_bSortAscending ? order < 0 : order > 0;
     });
     Announce(ControlChange::kListReset);

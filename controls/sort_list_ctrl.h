@@ -1,7 +1,8 @@
 #pragma once
 // The report list of both report windows: a grid of text cells in report view. A click on a
-// column header sorts the rows by that column's text (a second click on the same header reverses
-// the order); odd display rows are drawn in their own colour pair; the item text background is
+// column header sorts the rows by that column (a second click on the same header reverses the
+// order): a column of whole numbers by their values, any other column by its texts; odd display
+// rows are drawn in their own colour pair; the item text background is
 // chosen to stand out from the dialog when the system's window and button-face colours coincide.
 //
 // This class is the list's data and behaviour. A backend shows it (a Qt table view) or only
@@ -101,13 +102,25 @@ class CSortListCtrl : public Control {
     // colour that stands out from both (light faces get white or silver, dark ones grey or black).
     void PreSubclassWindow(COLORREF buttonFace, COLORREF window);
 
-    // Header click: sorts by `column`; a repeated click on the same column reverses the order.
+    // Header click: sorts by `column`; a repeated click on the same column reverses the order,
+    // a click on another column keeps the direction. The list's first sort runs numbers from
+    // the largest down and texts from A up.
     void OnColumnClick(int column);
     int SortColumn() const { return m_nSortColumn; }
     bool SortAscending() const { return m_bSortAscending; }
+
+    // How a column's cells compare: kNumber when every cell that is not blank holds a whole
+    // number and at least one does, kText otherwise (an empty column, or any other text).
+    enum class SortKind { kText, kNumber };
+    SortKind ColumnSortKind(int column) const;
+    // Blanks, an optional sign, one or more digits, blanks.
+    static bool IsWholeNumber(std::string_view text);
     // Case-insensitive byte comparison of two cell texts (only A-Z fold to a-z): negative, zero
     // or positive.
     static int CompareTexts(std::string_view a, std::string_view b);
+    // Compares two cells of a number column by value, however many digits they have; a blank
+    // cell sorts before every number. Both texts must be blank or whole numbers.
+    static int CompareNumbers(std::string_view a, std::string_view b);
 
     // While redraw is off, changes are not announced one by one; turning it on again announces
     // one reset. Used to fill large tables at once.
@@ -129,8 +142,8 @@ class CSortListCtrl : public Control {
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     int m_nSortColumn = -1;
-    // The first sort is ascending; after that only a repeated click on the same column turns
-    // the direction.
+    // Set by the first sort from its column's kind; after that only a repeated click on the
+    // same column turns it.
     bool m_bSortAscending = true;
     int m_nSelectedItem = -1;
     COLORREF m_clrAltRowBk = 0x00FFFFFF;

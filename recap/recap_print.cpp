@@ -65,10 +65,20 @@ DateHeadingColumns LayOutDateHeading(std::size_t startLength) {
 }
 
 void CReportsDlg::OnClickPrintDisplay() {
-    // The printing program always gets the list as it is now.
-    WriteRecapFile();
+    // The printing program always gets the list as it is now, and never an earlier file under
+    // these dates: when the file cannot be written, nothing is printed.
+    Status written = WriteRecapFile();
+    if (!written.ok()) {
+        TellRecapFileFailure("printed", written);
+        return;
+    }
     m_strPrintParameters = BuildPrintParameters(kRecapTitle, m_strRecapFile);
-    RunPrintTool();
+    if (RunPrintTool()) {
+        ShowRecapNotes("Written to " + m_strRecapFile + " and sent to the report printer");
+    } else {
+        ShowRecapNotes("Written to " + m_strRecapFile +
+                       "; the report printer could not be started");
+    }
 }
 
 std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::string_view file) const {
@@ -95,11 +105,13 @@ std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::strin
     return parameters;
 }
 
-void CReportsDlg::RunPrintTool() {
+bool CReportsDlg::RunPrintTool() {
     int result = ShellStart(kPrintTool, m_strPrintParameters, kPrintToolDirectory);
     if (result <= 32) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
+        return false;
     }
+    return true;
 }
 
 }  // namespace tolvane

@@ -21,10 +21,12 @@ constexpr ControlTemplate kReportsControls[] = {
     {1003, K::kEnhancedButton, 9, 9, 185, 20, "Start Time", kStyleNone},
     {1005, K::kEnhancedButton, 224, 7, 182, 21, "Stop Time", kStyleNone},
     {1034, K::kEnhancedButton, 28, 197, 347, 25, "", kStyleNone},
-    {1026, K::kListView, 7, 32, 399, 164, "", kStyleReport | kStyleBorder},
+    {1026, K::kListView, 7, 32, 399, 144, "", kStyleReport | kStyleBorder},
     {1037, K::kEnhancedButton, 287, 226, 49, 42, "Back", kStyleNone},
     {1038, K::kEnhancedButton, 237, 226, 49, 42, "Write File", kStyleNone},
     {1044, K::kEnhancedButton, 187, 226, 49, 42, "Print Display", kStyleNone},
+    // The recap's notes line: two lines of text between the list and the banner.
+    {1046, K::kStatic, 9, 178, 397, 18, "", kStyleNone},
 };
 
 constexpr ControlTemplate kWorkSheetControls[] = {

@@ -28,6 +28,7 @@ constexpr int kIdBanner = 1034;
 constexpr int kIdBack = 1037;
 constexpr int kIdWriteFile = 1038;
 constexpr int kIdPrintDisplay = 1044;
+constexpr int kIdRecapNotes = 1046;
 
 constexpr const char* kRecapFile = "C:\\pos\\Recap1234QU09012009.QUE.csv";
 
@@ -121,10 +122,14 @@ TEST_F(RecapFlowTest, WriteFileWritesTheRecapFile) {
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
     EXPECT_EQ(m_dlg.m_strRecapFile, kRecapFile);
     EXPECT_THAT(m_backend->MessageTexts(), IsEmpty());
+    // Where the file went is on the screen, with no box to dismiss.
+    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes), "Written to C:\\pos\\Recap1234QU09012009.QUE.csv");
 
-    // Back and the same range again: the table is rebuilt, not added to.
+    // Back and the same range again: the table is rebuilt, not added to, and nothing said of
+    // the earlier recap stays on its notes line.
     ASSERT_TRUE(Click(m_dlg, kIdBack));
     RunRecap();
+    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes), "");
     ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
 }
@@ -141,6 +146,35 @@ TEST_F(RecapFlowTest, WriteFileKeepsTheSortedOrder) {
         ",,Food subtotal,,,15,,,,,,,,,\r\n"
         "Soda,00201,Fountain soda,5,1,5,1,,4,,,,,,\r\n"
         "Fries,00102,Large fries,6,2,12,1,5,,,,,,,\r\n");
+}
+
+TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
+    // Enough sales of soda that its count has more digits than the others: 504 against 6 and 3.
+    std::vector<std::string> sodas(100, QueueLine("00201", '5'));
+    WriteQueue("QU09022009.QUE", sodas);
+    RunRecap();
+
+    ASSERT_TRUE(ClickHeader(m_dlg, kIdList, 3));  // Sold: the best seller on top
+    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    const std::string header =
+        "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,Day7,\r\n";
+    EXPECT_EQ(m_drive.ReadFile(kRecapFile),
+              header +
+                  "Soda,00201,Fountain soda,505,1,505,1,500,4,,,,,,\r\n"
+                  "Burger,00101,Cheeseburger,3,1,3,2,,1,,,,,,\r\n"
+                  "Fries,00102,Large fries,1,2,2,1,,,,,,,,\r\n"
+                  ",,Food subtotal,,,5,,,,,,,,,\r\n"
+                  ",,Drink subtotal,,,505,,,,,,,,,\r\n");
+
+    ASSERT_TRUE(ClickHeader(m_dlg, kIdList, 3));  // and back: the subtotals sell nothing
+    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    EXPECT_EQ(m_drive.ReadFile(kRecapFile),
+              header +
+                  ",,Food subtotal,,,5,,,,,,,,,\r\n"
+                  ",,Drink subtotal,,,505,,,,,,,,,\r\n"
+                  "Fries,00102,Large fries,1,2,2,1,,,,,,,,\r\n"
+                  "Burger,00101,Cheeseburger,3,1,3,2,,1,,,,,,\r\n"
+                  "Soda,00201,Fountain soda,505,1,505,1,500,4,,,,,,\r\n");
 }
 
 TEST_F(RecapFlowTest, PrintDisplayStartsThePrintToolWithTheHeadings) {
@@ -165,6 +199,8 @@ TEST_F(RecapFlowTest, PrintDisplayStartsThePrintToolWithTheHeadings) {
                 ElementsAre(HostPath("C:\\pos"), kRecapFile, "-P", "-WLLLRRRRRRRRRRRLL",
                             title + "\"" + location + "\"" + dates));
     EXPECT_THAT(m_backend->MessageTexts(), IsEmpty());
+    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes),
+              "Written to C:\\pos\\Recap1234QU09012009.QUE.csv and sent to the report printer");
 }
 
 TEST_F(RecapFlowTest, APrintToolThatCannotStartIsReported) {
@@ -176,6 +212,9 @@ TEST_F(RecapFlowTest, APrintToolThatCannotStartIsReported) {
     EXPECT_THAT(m_backend->MessageTexts(), ElementsAre("Error Executing Shell Execute HDM350 "));
     EXPECT_EQ(m_backend->Messages()[0].icon, MessageIcon::kExclamation);
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
+    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes),
+              "Written to C:\\pos\\Recap1234QU09012009.QUE.csv; the report printer could not be "
+              "started");
     // The dialog carries on in its result layout.
     EXPECT_TRUE(Click(m_dlg, kIdWriteFile));
 }
@@ -196,20 +235,99 @@ TEST(RecapFileTest, WithoutDefinitionsTheFileHoldsTheHeaderOnly) {
     EXPECT_THAT(backend->MessageTexts(), ElementsAre(" Sales definition file missing"));
 }
 
-TEST(RecapFileTest, AFileThatCannotBeWrittenIsPassedOverSilently) {
-    TempDrive drive;
-    ScopedHeadlessBackend backend;
-    CReportsDlg dlg;
-    dlg.m_strStoreNumber = "1234";
-    dlg.m_strStartQueueFile = "QU09012009.QUE";
-    dlg.PrepareRecapList();
-    dlg.SetRecapCell(0, 0, "A");
+// Write File and Print Display when the recap file cannot be written: the message names the
+// file and the cause, the notes line keeps it in sight, the earlier file stays as it was, and
+// the printing program is not started with it.
+TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const TempDrive& drive);
+        const char* cause;  // the headline after "could not be written: "
+        const char* advice;
+    } cases[] = {
+        {"read-only file",
+         [](const TempDrive& drive) {
+             drive.WriteFile(kRecapFile, "earlier recap\r\n");
+             chmod(HostPath(kRecapFile).c_str(), 0444);
+         },
+         "the file is read-only.", "Make it writable and try again."},
+        {"no C:\\pos folder", [](const TempDrive&) {}, "its folder does not exist.",
+         "Check that the folder C:\\pos exists and try again."},
+        {"a folder where the file goes",
+         [](const TempDrive& drive) { drive.MakeDirectories(kRecapFile); },
+         "a folder of that name is in the way.", "Try again."},
+    };
+    const std::string file = kRecapFile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive drive;
+        ScopedHeadlessBackend backend;
+        // No printing program anywhere: one that were started would fail with its own message.
+        ScopedEnv path("PATH", drive.Root());
+        c.prepare(drive);
+        // What stands at the file's place: its bytes, a folder, or nothing.
+        auto atThePlace = [&drive] {
+            if (std::filesystem::is_directory(HostPath(kRecapFile))) {
+                return std::string("(folder)");
+            }
+            return drive.Exists(kRecapFile) ? drive.ReadFile(kRecapFile) : std::string("(none)");
+        };
+        const std::string before = atThePlace();
+        CReportsDlg dlg;
+        backend->Open(dlg);
+        dlg.m_strStoreNumber = "1234";
+        dlg.m_strStartQueueFile = "QU09012009.QUE";
+        dlg.SetDisplayMode(1);
+        dlg.PrepareRecapList();
+        dlg.SetRecapCell(0, 0, "A");
+        dlg.m_nItemCount = 1;
 
-    dlg.WriteRecapFile();  // C:\pos does not exist
+        ASSERT_TRUE(Click(dlg, kIdWriteFile));
+        const std::string written =
+            "Recap NOT written: " + file + " could not be written: " + c.cause;
+        EXPECT_THAT(backend->MessageTexts(), ElementsAre(written + " " + c.advice));
+        EXPECT_EQ(backend->Messages()[0].icon, MessageIcon::kExclamation);
+        EXPECT_EQ(CaptionOf(dlg, kIdRecapNotes), written);
 
-    EXPECT_EQ(dlg.m_strRecapFile, kRecapFile);
-    EXPECT_FALSE(drive.Exists(kRecapFile));
-    EXPECT_THAT(backend->MessageTexts(), IsEmpty());
+        ASSERT_TRUE(Click(dlg, kIdPrintDisplay));
+        const std::string printed =
+            "Recap NOT printed: " + file + " could not be written: " + c.cause;
+        EXPECT_THAT(backend->MessageTexts(),
+                    ElementsAre(written + " " + c.advice, printed + " " + c.advice));
+        EXPECT_EQ(CaptionOf(dlg, kIdRecapNotes), printed);
+        EXPECT_EQ(dlg.m_strPrintParameters, "");
+
+        EXPECT_EQ(atThePlace(), before);
+        EXPECT_EQ(dlg.m_strRecapFile, kRecapFile);
+    }
+}
+
+// Causes that this host cannot stage in a test: a file held open by another program (Windows
+// refuses to replace it), a full disk, a read-only disk, and a failure of no known kind.
+TEST(RecapFileTest, EachCauseHasItsAdvice) {
+    struct Case {
+        Status status;
+        const char* message;
+    } cases[] = {
+        {Status::Failed(StatusCode::kInUse, "another program has the file open"),
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: another program has the file "
+         "open. Close the file in the other program and try again."},
+        {Status::Failed(StatusCode::kDiskFull, "the disk is full"),
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: the disk is full. Make room on "
+         "the disk and try again."},
+        {Status::Failed(StatusCode::kReadOnly, "the disk is read-only"),
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: the disk is read-only. Make it "
+         "writable and try again."},
+        {Status::Missing("its folder does not exist"),
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: its folder does not exist. Check "
+         "that the folder C:\\pos exists and try again."},
+        {Status::Failed(StatusCode::kIoError, "Input/output error"),
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: Input/output error. Try again."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribeRecapFileFailure("printed", "C:\\pos\\R.csv", c.status).Message(),
+                  c.message);
+    }
 }
 
 TEST(BuildPrintParametersTest, LaysTheHeadingsIntoFixedColumns) {

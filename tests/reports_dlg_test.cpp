@@ -15,7 +15,7 @@
 namespace tolvane {
 namespace {
 
-constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038, 1044};
+constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038, 1044, 1046};
 
 class ReportsDlgTest : public ::testing::Test {
   protected:
@@ -68,8 +68,8 @@ TEST_F(ReportsDlgTest, ControlsAreCreatedInTemplateOrder) {
     for (Control* control : dlg.Controls()) {
         ids.push_back(control->GetDlgCtrlID());
     }
-    EXPECT_EQ(ids,
-              (std::vector<int>{1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038, 1044}));
+    EXPECT_EQ(ids, (std::vector<int>{1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038,
+                                     1044, 1046}));
     EXPECT_EQ(dlg.GetDlgItem(1026), &dlg.m_List);
     EXPECT_EQ(dlg.GetDlgItem(1003), &dlg.m_btnStart);
     EXPECT_EQ(CaptionOf(dlg, 1003), "Start Time");
@@ -128,7 +128,9 @@ TEST_F(ReportsDlgTest, RecapTakesTwoDatesAndEntersTheResultLayout) {
     ASSERT_TRUE(SelectDate(dlg, 1004, {2009, 3, 5}));
     EXPECT_EQ(dlg.m_strStopQueueFile, "QU03052009.QUE");
     EXPECT_EQ(CaptionOf(dlg, 1005), "Thursday, March 05, 2009");
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1003, 1005, 1034, 1026, 1037, 1038, 1044}));
+    // The result layout shows the recap's notes line under the list, empty for a new recap.
+    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1003, 1005, 1034, 1026, 1037, 1038, 1044, 1046}));
+    EXPECT_EQ(CaptionOf(dlg, 1046), "");
     EXPECT_EQ(CaptionOf(dlg, 1034), "Select Next Option");
     // The calendar is hidden in the result layout: no date can be picked there.
     EXPECT_FALSE(SelectDate(dlg, 1004, {2009, 3, 9}));

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/headless_backend.h"
+#include "support/sheet_test_env.h"
+#include "worksheet/work_sheet_dlg.h"
+
 namespace tolvane {
 namespace {
 
@@ -71,7 +75,7 @@ TEST(SortListCtrl, HeaderClicksSortAndToggleOnlyOnTheSameColumn) {
     list.AddItem(1, 1, "1");
     list.AddItem(2, 1, "3");
 
-    list.OnColumnClick(0);  // the first sort is ascending
+    list.OnColumnClick(0);  // the first sort of a text column is ascending
     EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
     list.OnColumnClick(0);
     EXPECT_EQ(Column0(list), (std::vector<std::string>{"C", "b", "a"}));
@@ -79,6 +83,109 @@ TEST(SortListCtrl, HeaderClicksSortAndToggleOnlyOnTheSameColumn) {
     EXPECT_FALSE(list.SortAscending());
     EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
     EXPECT_EQ(list.GetItemText(0, 1), "3");
+}
+
+TEST(SortListCtrl, AColumnOfWholeNumbersSortsByValue) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<std::string> firstClick;  // the order after one header click
+    } cases[] = {
+        {"numbers: largest first", {"57", "564", "51", "9", "10"}, {"564", "57", "51", "10", "9"}},
+        {"blanks, signs and leading zeros count as the value; empty cells last",
+         {" 12", "-3", "+7", "007", "", "0", "-0"},
+         {" 12", "+7", "007", "0", "-0", "-3", ""}},
+        {"more digits than any integer holds",
+         {"99999999999999999999", "-99999999999999999999999", "100000000000000000000"},
+         {"100000000000000000000", "99999999999999999999", "-99999999999999999999999"}},
+        // Any other text in the column, and the whole column sorts as text, from A.
+        {"a word among numbers", {"9", "10", "n/a"}, {"10", "9", "n/a"}},
+        {"a decimal point", {"9", "1.5", "10"}, {"1.5", "10", "9"}},
+        {"a sign alone", {"5", "-"}, {"-", "5"}},
+        {"digits split by a blank", {"9", "1 0"}, {"1 0", "9"}},
+        {"only blanks", {" ", "", "  "}, {"", " ", "  "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSortListCtrl list;
+        Fill(list, c.texts);
+        list.OnColumnClick(0);
+        EXPECT_EQ(Column0(list), c.firstClick);
+    }
+}
+
+TEST(SortListCtrl, CompareNumbersOrdersByValueWithBlankFirst) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"-0", "0", 0},     {"010", "10", 0},    {" 5 ", "+5", 0},  {"", " ", 0},
+        {"", "-5", -1},     {"-10", "-9", -1},   {"-1", "0", -1},   {"9", "10", -1},
+        {"123", "132", -1}, {"-123", "-132", 1}, {"\t8", "7\t", 1},
+    };
+    for (const Case& c : cases) {
+        int order = CSortListCtrl::CompareNumbers(c.a, c.b);
+        int reverse = CSortListCtrl::CompareNumbers(c.b, c.a);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(SortListCtrl, AFirstSortByNumbersRunsDownThenTheDirectionCarriesOver) {
+    CSortListCtrl list;
+    Fill(list, {"b", "C", "a"}, 2);
+    list.AddItem(0, 1, "2");
+    list.AddItem(1, 1, "10");
+    list.AddItem(2, 1, "3");
+
+    list.OnColumnClick(1);
+    EXPECT_FALSE(list.SortAscending());
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"C", "a", "b"}));  // 10, 3, 2
+    list.OnColumnClick(1);
+    EXPECT_TRUE(list.SortAscending());
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"b", "a", "C"}));  // 2, 3, 10
+    list.OnColumnClick(0);  // another column keeps the direction, whatever it holds
+    EXPECT_TRUE(list.SortAscending());
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
+    // Emptying the list keeps the sort: a new table's first click is no first sort.
+    list.DeleteAllItems();
+    list.AddItem(0, 0, "x");
+    list.AddItem(0, 1, "1");
+    list.OnColumnClick(1);
+    EXPECT_TRUE(list.SortAscending());
+}
+
+// The work sheet's Count column holds each item's place in the item list: a sheet of twelve
+// items sorts by it as 11, 10, 9 ... and back, not as the texts 9, 8, ... 11, 10, 1, 0.
+TEST(SortListCtrl, WorkSheetCountColumnSortsByValue) {
+    SheetTestEnv env;
+    ScopedHeadlessBackend ui;
+    std::string items;
+    for (int item = 0; item < 12; ++item) {
+        items += "Item " + std::to_string(item) + "," + std::to_string(4700 + item) + ",\r\n";
+    }
+    env.drive.WriteFile(kSpecFile, items);
+    CWorkSheetDlg sheet;
+    ui->Open(sheet);
+    ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 12);
+    const int kCount = kSheetColumnCount - 1;
+    ASSERT_EQ(sheet.m_lstSheet.GetColumn(kCount).heading, "Count");
+    auto counts = [&] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < sheet.m_lstSheet.GetItemCount(); ++row) {
+            texts.push_back(sheet.GetSheetCell(row, kCount));
+        }
+        return texts;
+    };
+
+    ASSERT_TRUE(ClickHeader(sheet, 1026, kCount));
+    EXPECT_EQ(counts(), (std::vector<std::string>{"11", "10", "9", "8", "7", "6", "5", "4", "3",
+                                                  "2", "1", "0"}));
+    EXPECT_EQ(sheet.GetSheetCell(0, 0), "Item 11");
+    ASSERT_TRUE(ClickHeader(sheet, 1026, kCount));
+    EXPECT_EQ(counts(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                  "10", "11"}));
 }
 
 TEST(SortListCtrl, ItemDataHoldsTheIndexBeforeTheSort) {

@@ -18,6 +18,7 @@
 #include "ui/ansi_text.h"
 #include "ui/enhanced_button.h"
 #include "ui/list_model.h"
+#include "ui/sort_header.h"
 #include "ui/system_menu.h"
 
 namespace tolvane {
@@ -197,13 +198,8 @@ class DialogWindow::Binding : public ControlObserver {
         for (int column = 0; column < list.GetColumnCount(); ++column) {
             m_table->horizontalHeader()->resizeSection(column, SectionWidth(column));
         }
-        if (list.SortColumn() >= 0 && list.SortColumn() < list.GetColumnCount()) {
-            m_table->horizontalHeader()->setSortIndicatorShown(true);
-            m_table->horizontalHeader()->setSortIndicator(
-                list.SortColumn(), list.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
-        } else {
-            m_table->horizontalHeader()->setSortIndicatorShown(false);
-        }
+        bool sorted = list.SortColumn() >= 0 && list.SortColumn() < list.GetColumnCount();
+        Header().SetSortArrow(sorted ? list.SortColumn() : -1, list.SortAscending());
         for (int row = 0; row < list.GetItemCount(); ++row) {
             if (list.IsSelected(row)) {
                 SyncSelection(row);
@@ -212,12 +208,13 @@ class DialogWindow::Binding : public ControlObserver {
         m_bSyncing = false;
     }
 
-    // A column is shown as wide as the list holds it, and never narrower than its title, so
-    // that no heading is cut off on screen.
+    SortHeader& Header() const { return *static_cast<SortHeader*>(m_table->horizontalHeader()); }
+
+    // A column is shown as wide as the list holds it, and never narrower than its title with
+    // the sort arrow, so that no heading is cut off on screen.
     int SectionWidth(int column) const {
         auto& list = static_cast<const CSortListCtrl&>(m_control);
-        QFontMetrics metrics(m_table->horizontalHeader()->font());
-        int title = metrics.horizontalAdvance(FromAnsi(list.GetColumn(column).heading)) + 12;
+        int title = Header().TitleWidth(FromAnsi(list.GetColumn(column).heading));
         return std::max(list.GetColumnWidth(column), title);
     }
 
@@ -342,6 +339,7 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
         case ControlKind::kListView: {
             auto& list = static_cast<CSortListCtrl&>(control);
             table = new QTableView(this);
+            table->setHorizontalHeader(new SortHeader(table));
             model = new ListModel(list, table->font(), table);
             list.SetTextMeasure(model);
             table->setModel(model);
@@ -390,7 +388,13 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
         }
         case ControlKind::kStatic: {
             auto* label = new QLabel(this);
-            label->setWordWrap(false);
+            // A static text tall enough for two lines wraps its words from the top, as a
+            // Windows static text does; a one-line one keeps its text on its line.
+            bool multiLine = geometry.height() >= 2 * label->fontMetrics().lineSpacing();
+            label->setWordWrap(multiLine);
+            if (multiLine) {
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
             widget = label;
             break;
         }

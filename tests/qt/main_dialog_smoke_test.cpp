@@ -1,6 +1,9 @@
 // The main dialog and the About box as real widgets: built from their templates, rendered to
-// PNG, and one recap date choice clicked through.
+// PNG, one recap date choice clicked through, and the recap sorted and written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
 #include <QBrush>
 #include <QCalendarWidget>
 #include <QImage>
@@ -9,17 +12,42 @@
 #include <QTableView>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/about_dlg.h"
 #include "app/reports_dlg.h"
+#include "host/paths.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
 #include "support/temp_drive.h"
 #include "ui/enhanced_button.h"
 #include "ui/qt_backend.h"
+#include "ui/sort_header.h"
 
 namespace tolvane {
 namespace {
+
+// A queue record: line type at 8, quantity at 28, void mark at 29, PLU at 30.
+std::string QueueRecord(char quantity, const char* plu) {
+    std::string line(110, ' ');
+    line.replace(0, 8, "00012345");
+    line[8] = '1';
+    line[28] = quantity;
+    line.replace(30, 5, plu);
+    return line + "\r\n";
+}
+
+// Real windows, with message boxes recorded instead of shown: a modal box would wait for a
+// person.
+class RecordingQtBackend : public QtBackend {
+  public:
+    int ShowMessageBox(Dialog*, std::string_view text, std::string_view, MessageIcon) override {
+        messages.emplace_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+};
 
 class MainDialogSmokeTest : public ::testing::Test {
   protected:
@@ -32,30 +60,26 @@ class MainDialogSmokeTest : public ::testing::Test {
         SetComputerNameSource({});
     }
 
+    // Five recap rows: two items and a subtotal, an item and a subtotal; sales on 5 and 7
+    // March 2009.
+    void WriteSmallStore() {
+        drive.WriteFile(
+            "C:\\POS\\Brindlemoor_Sales_Recap.csv",
+            "ITEM,PLU,DESCRIPTION,SOLD,UNITS,\r\n"
+            "Burger,00101,Cheeseburger,0,1,\r\nFries,00102,Large fries,0,2,\r\n"
+            ",,Food subtotal,,,\r\nSoda,00201,Fountain soda,0,1,\r\n,,Drink subtotal,,,\r\n");
+        drive.WriteFile(
+            "C:\\BDrive\\QU03052009.QUE",
+            QueueRecord('2', "00101") + QueueRecord('1', "00102") + QueueRecord('4', "00201"));
+        drive.WriteFile("C:\\BDrive\\QU03072009.QUE", QueueRecord('3', "00102"));
+    }
+
     TempDrive drive;
-    QtBackend backend;
+    RecordingQtBackend backend;
 };
 
-// A queue record: line type at 8, quantity at 28, void mark at 29, PLU at 30.
-std::string QueueRecord(char quantity, const char* plu) {
-    std::string line(110, ' ');
-    line.replace(0, 8, "00012345");
-    line[8] = '1';
-    line[28] = quantity;
-    line.replace(30, 5, plu);
-    return line + "\r\n";
-}
-
 TEST_F(MainDialogSmokeTest, SelectionLayoutThenRecapDateChoice) {
-    drive.WriteFile(
-        "C:\\POS\\Brindlemoor_Sales_Recap.csv",
-        "ITEM,PLU,DESCRIPTION,SOLD,UNITS,\r\n"
-        "Burger,00101,Cheeseburger,0,1,\r\nFries,00102,Large fries,0,2,\r\n"
-        ",,Food subtotal,,,\r\nSoda,00201,Fountain soda,0,1,\r\n,,Drink subtotal,,,\r\n");
-    drive.WriteFile(
-        "C:\\BDrive\\QU03052009.QUE",
-        QueueRecord('2', "00101") + QueueRecord('1', "00102") + QueueRecord('4', "00201"));
-    drive.WriteFile("C:\\BDrive\\QU03072009.QUE", QueueRecord('3', "00102"));
+    WriteSmallStore();
     CReportsDlg dlg;
     std::unique_ptr<DialogWindow> window(backend.Show(dlg));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane"));
@@ -98,6 +122,133 @@ TEST_F(MainDialogSmokeTest, SelectionLayoutThenRecapDateChoice) {
     EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance("Cheeseburger"));
     EXPECT_EQ(banner->text(), QStringLiteral("Select Next Option"));
     EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_result")).isEmpty());
+    EXPECT_TRUE(backend.messages.empty());
+}
+
+// Ink: text and the sort arrow, not the light borders and background of a header section.
+bool IsInk(QRgb pixel) {
+    return qGray(pixel) < 110;
+}
+
+// Which way the arrow drawn in `room` points, read from its widest row of ink (its base):
+// +1 up, -1 down, 0 when there is no arrow.
+int ArrowDirection(const QImage& image, const QRect& room) {
+    std::vector<int> widths;
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        int width = 0;
+        for (int x = room.left(); x <= room.right(); ++x) {
+            width += IsInk(image.pixel(x, y)) ? 1 : 0;
+        }
+        if (width > 0) {
+            widths.push_back(width);
+        }
+    }
+    if (widths.size() < 3 || widths.front() == widths.back()) {
+        return 0;
+    }
+    return widths.front() < widths.back() ? 1 : -1;
+}
+
+// The first and last column of ink in an area, or {-1, -1}.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& area) {
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (IsInk(image.pixel(x, y))) {
+                if (columns.first < 0) {
+                    columns.first = x;
+                }
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereTheNotesSay) {
+    WriteSmallStore();
+    drive.MakeDirectories("C:\\pos");
+    CReportsDlg dlg;
+    std::unique_ptr<DialogWindow> window(backend.Show(dlg));
+    ControlWidget<EnhancedButton>(*window, 1002)->click();
+    auto* calendar = ControlWidget<QCalendarWidget>(*window, 1004);
+    emit calendar->clicked(QDate(2009, 3, 5));
+    emit calendar->clicked(QDate(2009, 3, 7));
+    auto* table = ControlWidget<QTableView>(*window, 1026);
+    auto* header = dynamic_cast<SortHeader*>(table->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    auto* notes = ControlWidget<QLabel>(*window, 1046);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_EQ(notes->text(), QString());
+
+    const int kSold = 3;
+    auto soldSection = [&] {
+        return QRect(header->sectionViewportPosition(kSold), 0, header->sectionSize(kSold),
+                     header->height());
+    };
+    auto soldColumn = [&] {
+        QStringList texts;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            texts << table->model()->index(row, kSold).data().toString();
+        }
+        return texts;
+    };
+    QApplication::processEvents();
+    const QImage unsorted = header->grab().toImage();
+    const std::pair<int, int> title = InkColumns(unsorted, soldSection());
+    ASSERT_GE(title.first, 0);
+
+    struct Step {
+        const char* name;
+        QStringList sold;
+        int arrow;  // +1 up, -1 down
+    } kSteps[] = {
+        // The first sort of a number column puts the best seller on top; the subtotal rows,
+        // which sell nothing themselves, go to the bottom.
+        {"first click: largest first", {"4", "4", "2", "", ""}, -1},
+        {"second click: smallest first", {"", "", "2", "4", "4"}, +1},
+    };
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        emit header->sectionClicked(kSold);
+        QApplication::processEvents();
+        EXPECT_EQ(soldColumn(), step.sold);
+        const QImage sorted = header->grab().toImage();
+        const QRect section = soldSection();
+        const QRect arrow = header->ArrowRect(section);
+        EXPECT_EQ(ArrowDirection(sorted, arrow), step.arrow);
+        // The title stands whole beside the arrow: as wide in ink as before the sort (give or
+        // take the pixel that antialiasing adds at another position), not cut at the
+        // section's left edge nor under the arrow.
+        const std::pair<int, int> shown = InkColumns(
+            sorted, QRect(section.left(), 0, arrow.left() - section.left(), section.height()));
+        EXPECT_NEAR(shown.second - shown.first, title.second - title.first, 1);
+        EXPECT_GT(shown.first, section.left() + 1);
+    }
+    RenderToPng(*window, QStringLiteral("main_result_sorted"));
+
+    ControlWidget<EnhancedButton>(*window, 1038)->click();
+    EXPECT_EQ(notes->text(), QStringLiteral("Written to C:\\pos\\RecapQU03052009.QUE.csv"));
+    EXPECT_TRUE(backend.messages.empty());
+
+    // A file that may not be replaced: the message and the notes line say so, and the notes
+    // line holds it whole in its two lines.
+    const std::string file = HostPath("C:\\pos\\RecapQU03052009.QUE.csv");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ControlWidget<EnhancedButton>(*window, 1038)->click();
+    const QString headline = QStringLiteral(
+        "Recap NOT written: C:\\pos\\RecapQU03052009.QUE.csv could not be written: the file is "
+        "read-only.");
+    EXPECT_EQ(backend.messages, std::vector<std::string>{headline.toStdString() +
+                                                         " Make it writable and try again."});
+    EXPECT_EQ(notes->text(), headline);
+    EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
+    EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_result_notes")).isEmpty());
+
+    ControlWidget<EnhancedButton>(*window, 1037)->click();  // Back
+    EXPECT_FALSE(notes->isVisible());
 }
 
 TEST_F(MainDialogSmokeTest, AboutBox) {

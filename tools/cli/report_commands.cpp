@@ -118,8 +118,9 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         return Failure("recap", "the main dialog did not take the dates");
     }
     const std::string path = output.empty() ? dialog.RecapFilePath() : output;
-    if (!dialog.WriteRecapTable(path)) {
-        return Failure("recap", "cannot write the recap file " + HostPath(path));
+    if (Status written = dialog.WriteRecapTable(path); !written.ok()) {
+        return Failure("recap",
+                       "cannot write the recap file " + HostPath(path) + ": " + written.reason());
     }
     PrintLine(HostPath(path));
     return kExitOk;
