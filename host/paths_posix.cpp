@@ -47,10 +47,11 @@ std::string DataHome() {
             home = entry->pw_dir;
         }
     }
-    if (home.empty()) {
-        home = ".";
-    }
-    return WithoutTrailingSlashes(home) + "/.local/share";
+    // Built by appending rather than by assigning "." to the empty string: GCC 12 at -O3
+    // reports a false -Wrestrict overlap inside std::string for that assignment.
+    std::string dataHome = home.empty() ? std::string(".") : WithoutTrailingSlashes(home);
+    dataHome += "/.local/share";
+    return dataHome;
 }
 
 std::string CurrentHostDirectory() {
