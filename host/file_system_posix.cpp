@@ -88,7 +88,7 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
         return false;
     }
     std::string target = HostPath(destination);
-    if (failIfExists && access(target.c_str(), F_OK) == 0) {
+    if (target.empty() || (failIfExists && access(target.c_str(), F_OK) == 0)) {
         return false;
     }
 

@@ -25,7 +25,8 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
 bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists) {
     std::string from = HostPath(source);
     std::string to = HostPath(destination);
-    if (failIfExists && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (to.empty() ||
+        (failIfExists && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return false;
     }
     // Copied beside the destination first, so that a failed copy (a share that drops away)

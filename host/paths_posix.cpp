@@ -147,6 +147,12 @@ std::string UncRoot() {
 }
 
 std::string HostPath(std::string_view windowsPath) {
+    // The system reads a path up to its first NUL byte: "C:\..<NUL>" would be checked here as
+    // a name of three characters but opened as "..", the parent of drive C:. No file has a
+    // NUL in its name, so such a path names none.
+    if (windowsPath.find('\0') != std::string_view::npos) {
+        return {};
+    }
     // A single leading '/' is a path of this host already; "//server/share" is UNC.
     if (!windowsPath.empty() && windowsPath[0] == '/' &&
         (windowsPath.size() == 1 || !IsSeparator(windowsPath[1]))) {

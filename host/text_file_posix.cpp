@@ -16,6 +16,9 @@ bool TextFileWriter::Open(std::string_view path) {
     m_failed = false;
     m_status = Status::Ok();
     m_targetPath = HostPath(path);
+    if (m_targetPath.empty()) {
+        return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
 
     // A saved file keeps the permission bits of the file it replaces; a new one gets the
     // usual 0666 less the umask, which open() applies.

@@ -15,6 +15,9 @@ bool TextFileWriter::Open(std::string_view path) {
     m_failed = false;
     m_status = Status::Ok();
     m_targetPath = HostPath(path);
+    if (m_targetPath.empty()) {
+        return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
     DWORD attributes = GetFileAttributesA(m_targetPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return Fail(WriteFailure(EISDIR));
