@@ -56,21 +56,53 @@ TEST(TextFileReaderTest, SplitsLinesAsThePosWritesThem) {
     }
 }
 
-TEST(TextFileReaderTest, ReadsLinesLongerThanItsBuffer) {
+TEST(TextFileReaderTest, LineEndsAtTheEdgeOfARefill) {
     TempDrive drive;
-    const std::string crAtBoundary(kBuffer - 1, 'a');  // its CR is the buffer's last byte
-    const std::string exact(kBuffer, 'b');
-    const std::string huge(kBuffer * 5 / 2, 'c');
-    std::string bytes = "short\r\n" + crAtBoundary + "\r\n" + exact + "\n" + "x\r\n" + huge;
-    ASSERT_TRUE(drive.WriteFile("C:\\BDrive\\QU01012010.QUE", bytes));
+    // Lines of 1000 characters up to just before the end of the first read, then one whose
+    // CR LF sits across the buffer's last bytes at each offset.
+    const std::string filler(1000, 'f');
+    for (std::size_t before = kBuffer - 3; before <= kBuffer + 1; ++before) {
+        std::string bytes;
+        std::vector<std::string> expected;
+        while (bytes.size() + filler.size() + 2 < before) {
+            bytes += filler + "\r\n";
+            expected.push_back(filler);
+        }
+        expected.push_back(std::string(before - bytes.size(), 'e'));
+        bytes += expected.back() + "\r\n" + "next\r\n";
+        expected.push_back("next");
+        ASSERT_TRUE(drive.WriteFile("C:\\POS\\WS.csv", bytes));
+        EXPECT_EQ(ReadAllLines("C:\\POS\\WS.csv"), expected) << "CR at offset " << before;
+    }
+}
 
-    std::vector<std::string> lines = ReadAllLines("C:\\BDrive\\QU01012010.QUE");
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "short");
-    EXPECT_EQ(lines[1], crAtBoundary);
-    EXPECT_EQ(lines[2], exact);
-    EXPECT_EQ(lines[3], "x");
-    EXPECT_EQ(lines[4], huge);
+TEST(TextFileReaderTest, CutsAnOverlongLineAndReadsOn) {
+    TempDrive drive;
+    constexpr std::size_t kMax = TextFileReader::kMaxLineLength;
+    const std::string atCap(kMax, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {"a line of the longest length", atCap + "\r\nz\r\n", {atCap, "z"}},
+        {"its CR is no part of the length", atCap + "\r\n", {atCap}},
+        {"one character more", atCap + "b\r\nz\r\n", {atCap, "z"}},
+        {"a CR that ends no line is kept, then cut", atCap + "\r", {atCap}},
+        {"ten megabytes, then a normal line",
+         atCap + std::string(10 << 20, 'c') + "\r\nItem,Unit,\r\n",
+         {atCap, "Item,Unit,"}},
+        {"a last line without a line feed",
+         "x\n" + atCap + std::string(3 << 20, 'd'),
+         {"x", atCap}},
+        {"line feeds only far beyond the cap",
+         std::string(kBuffer * 3 / 2, 'e') + "\n\n" + atCap + "\n",
+         {std::string(kMax, 'e'), "", atCap}},
+    };
+    for (const Case& test : kCases) {
+        ASSERT_TRUE(drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", test.bytes));
+        EXPECT_EQ(ReadAllLines("C:\\POS\\Brindlemoor_Sales_Recap.csv"), test.lines) << test.name;
+    }
 }
 
 TEST(TextFileReaderTest, ManyLinesAcrossRefills) {
