@@ -1,11 +1,35 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "host/file_system.h"
 #include "host/paths.h"
 
 namespace tolvane {
+
+namespace {
+
+// Opens a file on a disk for reading; INVALID_HANDLE_VALUE for anything else. A device name
+// ("CON", "COM1", "NUL" in any folder) or a pipe would block the first read, or give no end,
+// so it is closed again at once; a folder does not open without backup semantics. Others may
+// read and write the file meanwhile, as the POS does while it appends to its queue files.
+HANDLE OpenDiskFile(const std::string& hostPath) {
+    if (hostPath.empty()) {
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = CreateFileA(hostPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+}  // namespace
 
 bool GetFileStatus(std::string_view path, FileStatus* status) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -25,8 +49,12 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
 bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists) {
     std::string from = HostPath(source);
     std::string to = HostPath(destination);
-    if (to.empty() ||
-        (failIfExists && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+    HANDLE check = OpenDiskFile(from);
+    if (check == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(check);
+    if (to.empty() || (failIfExists && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return false;
     }
     // Copied beside the destination first, so that a failed copy (a share that drops away)
@@ -82,9 +110,27 @@ std::vector<std::string> ListDirectory(std::string_view pattern) {
     return names;
 }
 
+std::FILE* OpenForReading(std::string_view path) {
+    HANDLE file = OpenDiskFile(HostPath(path));
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "rb");
+    if (stream == nullptr) {
+        _close(fd);  // closes the handle too
+        return nullptr;
+    }
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
 bool ReadFileBytes(std::string_view path, std::string* bytes) {
-    HANDLE file = CreateFileA(HostPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenDiskFile(HostPath(path));
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }

@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "host/paths.h"
+#include "support/hang_guard.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -148,6 +153,38 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
     EXPECT_EQ(read, bytes);
     EXPECT_FALSE(ReadFileBytes("C:\\POS\\missing", &read));
     EXPECT_FALSE(ReadFileBytes("C:\\POS", &read));
+}
+
+TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    TempDrive drive;
+    // FIFOs that no program writes to, named like the files the program reads: opening one
+    // for reading waits for a writer for ever.
+    const char* kFifos[] = {
+        "C:\\POS\\Brindlemoor_Sales_Recap.csv",
+        "C:\\POS\\WS.csv",
+        "C:\\BDrive\\QU09022009.QUE",
+        "\\\\REG1\\C\\POS\\POS-B",
+    };
+    std::vector<std::string> notFiles = {"C:\\POS", "/dev/zero", "/dev/null"};
+    for (const char* fifo : kFifos) {
+        ASSERT_TRUE(drive.MakeFifo(fifo)) << fifo;
+        notFiles.emplace_back(fifo);
+    }
+    ASSERT_TRUE(drive.WriteFile("C:\\report\\POS-B", "kept"));
+    HangGuard guard("opening a FIFO or a device for reading");
+    for (const std::string& path : notFiles) {
+        SCOPED_TRACE(path);
+        std::FILE* file = OpenForReading(path);
+        EXPECT_EQ(file, nullptr);
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        std::string bytes;
+        EXPECT_FALSE(ReadFileBytes(path, &bytes));
+        EXPECT_FALSE(CopyFileTo(path, "C:\\report\\POS-B", false));
+        EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), "kept");
+    }
+    EXPECT_THAT(Entries("C:\\report"), ElementsAre("POS-B"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "support/hang_guard.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -125,6 +126,13 @@ TEST(TextFileReaderTest, OpenFailsForMissingFilesAndDirectories) {
     std::string_view line;
     EXPECT_FALSE(reader.ReadLine(&line));
     EXPECT_FALSE(reader.Open("C:\\POS"));
+    {
+        // A FIFO that no program writes to: opening it for reading would wait for ever.
+        ASSERT_TRUE(drive.MakeFifo("C:\\POS\\WS.csv"));
+        HangGuard guard("TextFileReader::Open of a FIFO");
+        EXPECT_FALSE(reader.Open("C:\\POS\\WS.csv"));
+        EXPECT_FALSE(reader.Open("/dev/zero"));  // no end, and no line feed
+    }
     // The same reader serves one file after another.
     ASSERT_TRUE(reader.Open("C:\\POS\\a.txt"));
     ASSERT_TRUE(reader.ReadLine(&line));
