@@ -11,6 +11,8 @@
 
 #include "host/paths.h"
 #include "support/hang_guard.h"
+#include "support/size_limited_child.h"
+#include "support/sync_probe.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -153,6 +155,45 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
     EXPECT_EQ(read, bytes);
     EXPECT_FALSE(ReadFileBytes("C:\\POS\\missing", &read));
     EXPECT_FALSE(ReadFileBytes("C:\\POS", &read));
+}
+
+TEST(CopyFileToTest, ACopyThatFillsTheDiskLeavesTheOldDestinationWhole) {
+    TempDrive drive;
+    const std::string kOld = "the copy fetched yesterday";
+    ASSERT_TRUE(drive.WriteFile("\\\\REG1\\C\\POS\\POS-B", std::string(256 << 10, 'k')));
+    struct Case {
+        const char* name;
+        bool oldExists;
+        bool failIfExists;
+    } kCases[] = {
+        {"replacing the old file", true, false},
+        // The work sheet keeps a file by copying it when a rename is refused.
+        {"a new file that must not exist", false, true},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(drive.MakeDirectories("C:\\report"));
+        if (test.oldExists) {
+            ASSERT_TRUE(drive.WriteFile("C:\\report\\POS-B", kOld));
+        } else if (drive.Exists("C:\\report\\POS-B")) {
+            ASSERT_TRUE(RemoveFile("C:\\report\\POS-B"));
+        }
+        int copied = RunWithFileSizeLimit(64 << 10, [&] {
+            return CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\report\\POS-B", test.failIfExists)
+                       ? 1
+                       : 0;
+        });
+        EXPECT_EQ(copied, 0);
+        if (test.oldExists) {
+            EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), kOld);
+            EXPECT_THAT(Entries("C:\\report"), ElementsAre("POS-B"));
+        } else {
+            EXPECT_THAT(Entries("C:\\report"), IsEmpty());
+        }
+    }
+    // Without the limit the same copy succeeds: the failures above came from the limit.
+    EXPECT_TRUE(CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\report\\POS-B", false));
+    EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), std::string(256 << 10, 'k'));
 }
 
 TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {

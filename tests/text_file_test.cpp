@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "host/file_system.h"
+#include "host/paths.h"
 #include "support/hang_guard.h"
+#include "support/size_limited_child.h"
+#include "support/sync_probe.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -189,6 +193,92 @@ TEST(TextFileWriterTest, FailsWhenTheFileCannotBeCreatedOrPlaced) {
     EXPECT_FALSE(writer.Commit());
     EXPECT_TRUE(DirectoryExists("C:\\Store\\WS\\inside"));
     EXPECT_THAT(ListDirectory("C:\\Store\\*"), UnorderedElementsAre("WS"));
+}
+
+// What a save in a child process ended with, as the child's exit code.
+enum SaveOutcome : int { kSaved = 0, kFailedDiskFull = 1, kFailedOtherwise = 2, kNotOpened = 3 };
+
+int SaveLines(std::string_view path, const std::vector<std::string>& lines) {
+    TextFileWriter writer;
+    if (!writer.Open(path)) {
+        return kNotOpened;
+    }
+    for (const std::string& line : lines) {
+        writer.WriteLine(line);
+    }
+    if (writer.Commit()) {
+        return kSaved;
+    }
+    return writer.status().code() == StatusCode::kDiskFull ? kFailedDiskFull : kFailedOtherwise;
+}
+
+TEST(TextFileWriterTest, ASaveThatFillsTheDiskLeavesTheOldFileWhole) {
+    TempDrive drive;
+    const std::string kOld = "Item,Unit,Mon,\r\nBuns,dz,4,\r\n";
+    const std::vector<std::string> kSmall(100, std::string(80, 's'));   // 8 KB
+    const std::vector<std::string> kLarge(6000, std::string(80, 'l'));  // 480 KB
+    struct Case {
+        const char* name;
+        bool oldFileExists;
+        const std::vector<std::string>& lines;
+        std::uint64_t limit;
+    } kCases[] = {
+        // Fits the writer's buffer, so the first write to the disk is the flush in Commit.
+        {"failing at the flush", true, kSmall, 1024},
+        // Overflows the buffer, so a write fails before Commit.
+        {"failing at a write", true, kLarge, 64 << 10},
+        {"the last bytes do not fit", true, kSmall, 100 * 82 - 1},
+        {"a new file", false, kSmall, 1024},
+    };
+    const char* kTarget = "C:\\Store\\WS\\WS123409.csv";
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(drive.MakeDirectories("C:\\Store\\WS"));
+        if (test.oldFileExists) {
+            ASSERT_TRUE(drive.WriteFile(kTarget, kOld));
+        } else if (drive.Exists(kTarget)) {
+            ASSERT_TRUE(RemoveFile(kTarget));
+        }
+
+        int outcome =
+            RunWithFileSizeLimit(test.limit, [&] { return SaveLines(kTarget, test.lines); });
+
+        EXPECT_EQ(outcome, kFailedDiskFull);
+        if (test.oldFileExists) {
+            EXPECT_EQ(drive.ReadFile(kTarget), kOld);
+            EXPECT_THAT(ListDirectory("C:\\Store\\WS\\*"), ElementsAre("WS123409.csv"));
+        } else {
+            EXPECT_THAT(ListDirectory("C:\\Store\\WS\\*"), ::testing::IsEmpty());
+        }
+    }
+    // The same save without the limit succeeds: the failures above came from the limit.
+    EXPECT_EQ(SaveLines(kTarget, kSmall), kSaved);
+}
+
+TEST(TextFileWriterTest, ASyncThatFailsLeavesTheOldFileWhole) {
+    TempDrive drive;
+    const std::string kOld = "old,1,\r\n";
+    struct Case {
+        int error;
+        StatusCode code;
+    } kCases[] = {
+        {ENOSPC, StatusCode::kDiskFull},  // a network file system reports a full disk here
+        {EIO, StatusCode::kIoError},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.error);
+        ASSERT_TRUE(drive.WriteFile("C:\\pos\\RecapA.csv", kOld));
+        SyncProbe probe;
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open("C:\\POS\\RecapA.csv"));
+        writer.WriteLine("new,2,");
+        probe.FailNextSync(test.error);
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_TRUE(probe.FailureTaken());
+        EXPECT_EQ(writer.status().code(), test.code);
+        EXPECT_EQ(drive.ReadFile("C:\\pos\\RecapA.csv"), kOld);
+        EXPECT_THAT(ListDirectory("C:\\POS\\*"), ElementsAre("RecapA.csv"));
+    }
 }
 
 }  // namespace
