@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "host/temporary_files.h"
 
 namespace tolvane {
 
@@ -55,10 +55,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Creates a new file beside `target` with a name no other writer uses (process id and a
 // counter), so that two copies to the same destination never share a temporary file.
 int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string* tempPath) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempPath =
-            target + ".~tv" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        *tempPath = NextTemporaryPath(target);
         int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -118,6 +116,7 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     if (target.empty() || (failIfExists && access(target.c_str(), F_OK) == 0)) {
         return false;
     }
+    RemoveStaleTemporaryFiles(target);
 
     std::string tempPath;
     // The copy keeps the source's permission bits (an executable stays executable).
@@ -149,6 +148,7 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
             // back to the check made above.
             if (link(tempPath.c_str(), target.c_str()) == 0) {
                 unlink(tempPath.c_str());
+                SyncDirectoryOf(target);
                 return true;
             }
             ok = errno != EEXIST && access(target.c_str(), F_OK) != 0 &&
@@ -159,8 +159,10 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     }
     if (!ok) {
         unlink(tempPath.c_str());
+        return false;
     }
-    return ok;
+    SyncDirectoryOf(target);
+    return true;
 }
 
 bool RemoveFile(std::string_view path) {

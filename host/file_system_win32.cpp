@@ -7,6 +7,7 @@
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "host/temporary_files.h"
 
 namespace tolvane {
 
@@ -57,11 +58,20 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     if (to.empty() || (failIfExists && GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return false;
     }
+    RemoveStaleTemporaryFiles(to);
     // Copied beside the destination first, so that a failed copy (a share that drops away)
-    // leaves the old file whole.
-    std::string temp = to + ".~tv" + std::to_string(GetCurrentProcessId());
-    if (!CopyFileA(from.c_str(), temp.c_str(), FALSE)) {
-        DeleteFileA(temp.c_str());
+    // leaves the old file whole. CopyFileA with failIfExists TRUE never replaces a file of a
+    // dead process that happened to have this process's id.
+    std::string temp;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+        temp = NextTemporaryPath(to);
+        error = CopyFileA(from.c_str(), temp.c_str(), TRUE) ? ERROR_SUCCESS : GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        if (error != ERROR_FILE_EXISTS) {
+            DeleteFileA(temp.c_str());  // a copy broken off half-way
+        }
         return false;
     }
     DWORD flags = MOVEFILE_WRITE_THROUGH | (failIfExists ? 0 : MOVEFILE_REPLACE_EXISTING);

@@ -196,6 +196,20 @@ TEST(CopyFileToTest, ACopyThatFillsTheDiskLeavesTheOldDestinationWhole) {
     EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), std::string(256 << 10, 'k'));
 }
 
+TEST(CopyFileToTest, TheCopyAndItsDirectoryEntryReachTheDisk) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "sheet"));
+    for (bool failIfExists : {true, false}) {
+        SCOPED_TRACE(failIfExists);
+        RemoveFile("C:\\Store\\WS\\WS123409.bak");
+        SyncProbe probe;
+        ASSERT_TRUE(
+            CopyFileTo("C:\\Store\\WS\\WS123409.csv", "C:\\Store\\WS\\WS123409.bak", failIfExists));
+        EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.bak")));
+        EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
+    }
+}
+
 TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
     TempDrive drive;
     // FIFOs that no program writes to, named like the files the program reads: opening one

@@ -281,5 +281,18 @@ TEST(TextFileWriterTest, ASyncThatFailsLeavesTheOldFileWhole) {
     }
 }
 
+TEST(TextFileWriterTest, ASavedFileAndItsDirectoryEntryReachTheDisk) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "old\r\n"));
+    SyncProbe probe;
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open("C:\\Store\\WS\\WS123409.csv"));
+    writer.WriteLine("new");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.csv")));
+    // Without the directory, a power cut after the rename can bring the old file back.
+    EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
+}
+
 }  // namespace
 }  // namespace tolvane
