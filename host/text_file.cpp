@@ -95,7 +95,7 @@ bool TextFileReader::ReadLine(std::string_view* line) {
         if (m_eof) {
             return false;
         }
-        // Move the unread tail (shorter than a line may be) to the front, then fill the rest.
+        // Move the unread tail (at most kMaxLineLength bytes) to the front, then fill the rest.
         if (m_begin > 0) {
             std::memmove(data, data + m_begin, m_end - m_begin);
             m_end -= m_begin;
