@@ -20,8 +20,9 @@ bool GetFileStatus(std::string_view path, FileStatus* status = nullptr);
 bool FileExists(std::string_view path);       // any entry, file or directory
 bool DirectoryExists(std::string_view path);  // an entry with the directory attribute
 
-// Copies a file. With failIfExists false an existing destination is replaced. The copy is
-// written beside the destination and renamed over it, so a failed copy leaves the old file.
+// Copies a regular file (see OpenForReading). With failIfExists false an existing destination
+// is replaced. The copy is written beside the destination and renamed over it, so a failed
+// copy leaves the old file.
 bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists);
 
 // Deletes one file (never a directory).
@@ -41,12 +42,14 @@ bool RenameFile(std::string_view from, std::string_view to);
 // empty list.
 std::vector<std::string> ListDirectory(std::string_view pattern);
 
-// Opens a file (not a directory) by its Windows path for reading its bytes, unbuffered: the
-// readers of the program read into large buffers of their own, and a stream buffer would
-// only add a copy. nullptr when it cannot be opened. The caller closes it.
+// Opens a regular file by its Windows path for reading its bytes, unbuffered: the readers of
+// the program read into large buffers of their own, and a stream buffer would only add a
+// copy. nullptr when it cannot be opened, and at once for anything but a regular file (a
+// directory, a FIFO, a device), which would fail, block or never end. The caller closes it.
 std::FILE* OpenForReading(std::string_view path);
 
-// Reads a whole file into bytes. False when it cannot be opened or read, or is a directory.
+// Reads a whole regular file into bytes. False when it cannot be opened (as OpenForReading)
+// or read.
 bool ReadFileBytes(std::string_view path, std::string* bytes);
 
 }  // namespace tolvane

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "host/temporary_files.h"
 
 namespace tolvane {
 
@@ -55,16 +55,41 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Creates a new file beside `target` with a name no other writer uses (process id and a
 // counter), so that two copies to the same destination never share a temporary file.
 int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string* tempPath) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempPath =
-            target + ".~tv" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        *tempPath = NextTemporaryPath(target);
         int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
     }
     return -1;
+}
+
+// Opens a regular file for reading; -1 for anything else. A FIFO, a terminal or a device
+// named like one of the program's files would block the first read (or the open itself) for
+// ever, so none of them is opened for good: the name is checked first, the open does not wait
+// for a writer, and the descriptor is checked again, as the entry may have changed between.
+int OpenRegularFile(const std::string& hostPath) {
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0) {
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return -1;
+    }
+    int flags = 0;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (flags = fcntl(fd, F_GETFL)) < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -82,15 +107,16 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
 }
 
 bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists) {
-    FileDescriptor in(open(HostPath(source).c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(OpenRegularFile(HostPath(source)));
     struct stat info;
-    if (in.get() < 0 || fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (in.get() < 0 || fstat(in.get(), &info) != 0) {
         return false;
     }
     std::string target = HostPath(destination);
-    if (failIfExists && access(target.c_str(), F_OK) == 0) {
+    if (target.empty() || (failIfExists && access(target.c_str(), F_OK) == 0)) {
         return false;
     }
+    RemoveStaleTemporaryFiles(target);
 
     std::string tempPath;
     // The copy keeps the source's permission bits (an executable stays executable).
@@ -122,6 +148,7 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
             // back to the check made above.
             if (link(tempPath.c_str(), target.c_str()) == 0) {
                 unlink(tempPath.c_str());
+                SyncDirectoryOf(target);
                 return true;
             }
             ok = errno != EEXIST && access(target.c_str(), F_OK) != 0 &&
@@ -132,8 +159,10 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     }
     if (!ok) {
         unlink(tempPath.c_str());
+        return false;
     }
-    return ok;
+    SyncDirectoryOf(target);
+    return true;
 }
 
 bool RemoveFile(std::string_view path) {
@@ -189,10 +218,23 @@ std::vector<std::string> ListDirectory(std::string_view pattern) {
     return names;
 }
 
+std::FILE* OpenForReading(std::string_view path) {
+    int fd = OpenRegularFile(HostPath(path));
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
 bool ReadFileBytes(std::string_view path, std::string* bytes) {
-    FileDescriptor in(open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info;
-    if (in.get() < 0 || fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    FileDescriptor in(OpenRegularFile(HostPath(path)));
+    if (in.get() < 0) {
         return false;
     }
     bytes->clear();

@@ -19,13 +19,17 @@
 //     directory that differs only in case; components that do not exist keep the case
 //     written.
 // The environment is read on every call.
+//
+// A path that contains a NUL byte names no file on any host (the system would read only the
+// part before it): its host path is empty, which every file operation refuses.
 #include <string>
 #include <string_view>
 
 namespace tolvane {
 
 // The path of this host that a Windows path names. Never fails: a path that cannot be
-// resolved any further keeps its remaining components as written.
+// resolved any further keeps its remaining components as written; a path with a NUL byte
+// gives an empty string.
 std::string HostPath(std::string_view windowsPath);
 
 // The directory that stands for drive C: on this host (no trailing separator).

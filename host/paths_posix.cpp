@@ -47,10 +47,11 @@ std::string DataHome() {
             home = entry->pw_dir;
         }
     }
-    if (home.empty()) {
-        home = ".";
-    }
-    return WithoutTrailingSlashes(home) + "/.local/share";
+    // Built by appending rather than by assigning "." to the empty string: GCC 12 at -O3
+    // reports a false -Wrestrict overlap inside std::string for that assignment.
+    std::string dataHome = home.empty() ? std::string(".") : WithoutTrailingSlashes(home);
+    dataHome += "/.local/share";
+    return dataHome;
 }
 
 std::string CurrentHostDirectory() {
@@ -146,6 +147,12 @@ std::string UncRoot() {
 }
 
 std::string HostPath(std::string_view windowsPath) {
+    // The system reads a path up to its first NUL byte: "C:\..<NUL>" would be checked here as
+    // a name of three characters but opened as "..", the parent of drive C:. No file has a
+    // NUL in its name, so such a path names none.
+    if (windowsPath.find('\0') != std::string_view::npos) {
+        return {};
+    }
     // A single leading '/' is a path of this host already; "//server/share" is UNC.
     if (!windowsPath.empty() && windowsPath[0] == '/' &&
         (windowsPath.size() == 1 || !IsSeparator(windowsPath[1]))) {

@@ -35,7 +35,7 @@ bool TextFileReader::Open(std::string_view path) {
     m_begin = 0;
     m_end = 0;
     m_eof = false;
-    m_long.clear();
+    m_skipping = false;
     return true;
 }
 
@@ -53,54 +53,53 @@ bool TextFileReader::ReadLine(std::string_view* line) {
     if (m_file == nullptr) {
         return false;
     }
-    // True once part of the line has been moved to m_long because it filled the buffer.
-    bool isLong = false;
-    m_long.clear();
+    char* data = m_buffer.get();
     for (;;) {
-        char* data = m_buffer.get();
-        if (m_begin < m_end) {
-            const void* lf = std::memchr(data + m_begin, '\n', m_end - m_begin);
-            if (lf != nullptr) {
-                std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-                std::string_view text(data + m_begin, lineEnd - m_begin);
-                m_begin = lineEnd + 1;
-                if (isLong) {
-                    m_long.append(text);
-                    text = m_long;
-                }
-                if (!text.empty() && text.back() == '\r') {
-                    text.remove_suffix(1);
-                }
-                *line = text;
-                return true;
+        const void* lf =
+            m_begin < m_end ? std::memchr(data + m_begin, '\n', m_end - m_begin) : nullptr;
+        if (m_skipping) {
+            // The rest of a line that was handed out cut: passed over without being kept.
+            if (lf == nullptr) {
+                m_begin = m_end;
+            } else {
+                m_begin = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+                m_skipping = false;
+                continue;
             }
-        }
-        if (m_eof) {
+        } else if (lf != nullptr) {
+            std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+            std::string_view text(data + m_begin, lineEnd - m_begin);
+            m_begin = lineEnd + 1;
+            if (!text.empty() && text.back() == '\r') {
+                text.remove_suffix(1);
+            }
+            *line = text.substr(0, kMaxLineLength);
+            return true;
+        } else if (m_end - m_begin > kMaxLineLength) {
+            // Longer than any line of the program's files: the first kMaxLineLength characters
+            // are the line, and memory stays bounded whatever the file holds.
+            *line = std::string_view(data + m_begin, kMaxLineLength);
+            m_begin += kMaxLineLength;
+            m_skipping = true;
+            return true;
+        } else if (m_eof) {
             // The last line has no line feed; a carriage return at its end is not followed by
             // a line feed and so stays part of the text.
-            if (!isLong && m_begin == m_end) {
+            if (m_begin == m_end) {
                 return false;
             }
-            std::string_view text(data + m_begin, m_end - m_begin);
+            *line = std::string_view(data + m_begin, m_end - m_begin);
             m_begin = m_end;
-            if (isLong) {
-                m_long.append(text);
-                text = m_long;
-            }
-            *line = text;
             return true;
         }
-        // Move the unread tail to the front, then fill the rest of the buffer.
+        if (m_eof) {
+            return false;
+        }
+        // Move the unread tail (at most kMaxLineLength bytes) to the front, then fill the rest.
         if (m_begin > 0) {
             std::memmove(data, data + m_begin, m_end - m_begin);
             m_end -= m_begin;
             m_begin = 0;
-        }
-        if (m_end == m_capacity) {
-            // A line longer than the buffer: keep what we have and read on.
-            m_long.append(data, m_end);
-            isLong = true;
-            m_end = 0;
         }
         std::size_t got = std::fread(data + m_end, 1, m_capacity - m_end, m_file);
         if (got == 0) {
@@ -108,7 +107,6 @@ bool TextFileReader::ReadLine(std::string_view* line) {
             if (std::ferror(m_file)) {
                 // A failed read ends the file; a half-read line is not handed out as a line.
                 m_begin = m_end;
-                m_long.clear();
                 return false;
             }
         }

@@ -21,9 +21,14 @@ class TextFileReader {
     // Opens a file by its Windows path. False when it cannot be opened for reading.
     bool Open(std::string_view path);
     // The next line without its ending. The view stays valid until the next call.
-    // False at the end of the file (or on a read error).
+    // False at the end of the file (or on a read error). A line longer than kMaxLineLength
+    // comes cut to its first kMaxLineLength characters, and the rest of it is skipped.
     bool ReadLine(std::string_view* line);
     void Close();
+
+    // The longest line of the program's text files is a few hundred characters; anything
+    // beyond this is no line the program reads, and is not kept in memory.
+    static constexpr std::size_t kMaxLineLength = std::size_t{64} << 10;
 
   private:
     std::FILE* m_file = nullptr;
@@ -32,7 +37,7 @@ class TextFileReader {
     std::size_t m_end = 0;    // one past the last valid byte in m_buffer
     std::size_t m_capacity = 0;
     bool m_eof = false;
-    std::string m_long;  // holds a line that does not fit the buffer
+    bool m_skipping = false;  // passing over the rest of a line that came cut
 };
 
 // The reason of a failed file write or replace, from the C library's error number.

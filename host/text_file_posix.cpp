@@ -2,11 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
 #include "host/paths.h"
+#include "host/temporary_files.h"
 #include "host/text_file.h"
 
 namespace tolvane {
@@ -16,6 +16,9 @@ bool TextFileWriter::Open(std::string_view path) {
     m_failed = false;
     m_status = Status::Ok();
     m_targetPath = HostPath(path);
+    if (m_targetPath.empty()) {
+        return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
 
     // A saved file keeps the permission bits of the file it replaces; a new one gets the
     // usual 0666 less the umask, which open() applies.
@@ -34,11 +37,10 @@ bool TextFileWriter::Open(std::string_view path) {
         mode = info.st_mode & 07777;
     }
 
-    static std::atomic<unsigned> counter{0};
+    RemoveStaleTemporaryFiles(m_targetPath);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_tempPath = m_targetPath + ".~tv" + std::to_string(getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+        m_tempPath = NextTemporaryPath(m_targetPath);
         fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
             return Fail(WriteFailure(errno));
@@ -80,8 +82,10 @@ bool TextFileWriter::Commit() {
     }
     if (!ok) {
         unlink(m_tempPath.c_str());
+        return false;
     }
-    return ok;
+    SyncDirectoryOf(m_targetPath);
+    return true;
 }
 
 }  // namespace tolvane

@@ -1,11 +1,11 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
 #include "host/paths.h"
+#include "host/temporary_files.h"
 #include "host/text_file.h"
 
 namespace tolvane {
@@ -15,6 +15,9 @@ bool TextFileWriter::Open(std::string_view path) {
     m_failed = false;
     m_status = Status::Ok();
     m_targetPath = HostPath(path);
+    if (m_targetPath.empty()) {
+        return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
     DWORD attributes = GetFileAttributesA(m_targetPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return Fail(WriteFailure(EISDIR));
@@ -22,10 +25,9 @@ bool TextFileWriter::Open(std::string_view path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return Fail(Status::Failed(StatusCode::kReadOnly, "the file is read-only"));
     }
-    static std::atomic<unsigned> counter{0};
+    RemoveStaleTemporaryFiles(m_targetPath);
     for (int attempt = 0; attempt < 100 && m_file == nullptr; ++attempt) {
-        m_tempPath = m_targetPath + ".~tv" + std::to_string(GetCurrentProcessId()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+        m_tempPath = NextTemporaryPath(m_targetPath);
         // "x": fail when the name is taken, so no other writer's file is overwritten.
         m_file = std::fopen(m_tempPath.c_str(), "wbx");
         if (m_file == nullptr && errno != EEXIST) {

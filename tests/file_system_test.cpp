@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "host/paths.h"
+#include "support/hang_guard.h"
+#include "support/size_limited_child.h"
+#include "support/sync_probe.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -148,6 +155,91 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
     EXPECT_EQ(read, bytes);
     EXPECT_FALSE(ReadFileBytes("C:\\POS\\missing", &read));
     EXPECT_FALSE(ReadFileBytes("C:\\POS", &read));
+}
+
+TEST(CopyFileToTest, ACopyThatFillsTheDiskLeavesTheOldDestinationWhole) {
+    TempDrive drive;
+    const std::string kOld = "the copy fetched yesterday";
+    ASSERT_TRUE(drive.WriteFile("\\\\REG1\\C\\POS\\POS-B", std::string(256 << 10, 'k')));
+    struct Case {
+        const char* name;
+        bool oldExists;
+        bool failIfExists;
+    } kCases[] = {
+        {"replacing the old file", true, false},
+        // The work sheet keeps a file by copying it when a rename is refused.
+        {"a new file that must not exist", false, true},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(drive.MakeDirectories("C:\\report"));
+        if (test.oldExists) {
+            ASSERT_TRUE(drive.WriteFile("C:\\report\\POS-B", kOld));
+        } else if (drive.Exists("C:\\report\\POS-B")) {
+            ASSERT_TRUE(RemoveFile("C:\\report\\POS-B"));
+        }
+        int copied = RunWithFileSizeLimit(64 << 10, [&] {
+            return CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\report\\POS-B", test.failIfExists)
+                       ? 1
+                       : 0;
+        });
+        EXPECT_EQ(copied, 0);
+        if (test.oldExists) {
+            EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), kOld);
+            EXPECT_THAT(Entries("C:\\report"), ElementsAre("POS-B"));
+        } else {
+            EXPECT_THAT(Entries("C:\\report"), IsEmpty());
+        }
+    }
+    // Without the limit the same copy succeeds: the failures above came from the limit.
+    EXPECT_TRUE(CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\report\\POS-B", false));
+    EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), std::string(256 << 10, 'k'));
+}
+
+TEST(CopyFileToTest, TheCopyAndItsDirectoryEntryReachTheDisk) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "sheet"));
+    for (bool failIfExists : {true, false}) {
+        SCOPED_TRACE(failIfExists);
+        RemoveFile("C:\\Store\\WS\\WS123409.bak");
+        SyncProbe probe;
+        ASSERT_TRUE(
+            CopyFileTo("C:\\Store\\WS\\WS123409.csv", "C:\\Store\\WS\\WS123409.bak", failIfExists));
+        EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.bak")));
+        EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
+    }
+}
+
+TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    TempDrive drive;
+    // FIFOs that no program writes to, named like the files the program reads: opening one
+    // for reading waits for a writer for ever.
+    const char* kFifos[] = {
+        "C:\\POS\\Brindlemoor_Sales_Recap.csv",
+        "C:\\POS\\WS.csv",
+        "C:\\BDrive\\QU09022009.QUE",
+        "\\\\REG1\\C\\POS\\POS-B",
+    };
+    std::vector<std::string> notFiles = {"C:\\POS", "/dev/zero", "/dev/null"};
+    for (const char* fifo : kFifos) {
+        ASSERT_TRUE(drive.MakeFifo(fifo)) << fifo;
+        notFiles.emplace_back(fifo);
+    }
+    ASSERT_TRUE(drive.WriteFile("C:\\report\\POS-B", "kept"));
+    HangGuard guard("opening a FIFO or a device for reading");
+    for (const std::string& path : notFiles) {
+        SCOPED_TRACE(path);
+        std::FILE* file = OpenForReading(path);
+        EXPECT_EQ(file, nullptr);
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        std::string bytes;
+        EXPECT_FALSE(ReadFileBytes(path, &bytes));
+        EXPECT_FALSE(CopyFileTo(path, "C:\\report\\POS-B", false));
+        EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), "kept");
+    }
+    EXPECT_THAT(Entries("C:\\report"), ElementsAre("POS-B"));
 }
 
 }  // namespace

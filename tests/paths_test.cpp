@@ -1,12 +1,20 @@
 #include "host/paths.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "host/file_system.h"
+#include "host/text_file.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 TEST(HostPathTest, MapsDrivesAndUncAndMatchesExistingComponentsWithoutCase) {
     TempDrive drive;
@@ -47,6 +55,36 @@ TEST(HostPathTest, MapsDrivesAndUncAndMatchesExistingComponentsWithoutCase) {
     for (const Case& test : kCases) {
         EXPECT_EQ(HostPath(test.windows), test.host) << test.windows;
     }
+}
+
+TEST(HostPathTest, APathWithANulByteNamesNoFile) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\POS\\WS.csv", "x"));
+    using namespace std::string_literals;
+    // The system reads a path only up to a NUL: each of these would reach a file other than
+    // the one named, the first ones the directory above drive C:.
+    const std::string kPaths[] = {
+        "C:\\..\0"s,       "C:\\..\0\\"s, "C:\\POS\\..\0\\.."s,
+        "\\\\REG1\\..\0"s, "..\0"s,       "C:\\POS\\WS.csv\0.bak"s,
+        "/tmp\0/x"s,       "\0"s,
+    };
+    for (const std::string& path : kPaths) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        EXPECT_EQ(HostPath(path), "");
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(ListDirectory(path + "\\*").empty());
+        std::string bytes;
+        EXPECT_FALSE(ReadFileBytes(path, &bytes));
+        EXPECT_FALSE(CreateOneDirectory(path));
+        EXPECT_FALSE(CopyFileTo("C:\\POS\\WS.csv", path, false));
+        TextFileWriter writer;
+        EXPECT_FALSE(writer.Open(path));
+        EXPECT_EQ(writer.status().code(), StatusCode::kIoError);
+    }
+    // Nothing was made or changed, neither on the drive nor beside it.
+    EXPECT_EQ(drive.ReadFile("C:\\POS\\WS.csv"), "x");
+    EXPECT_THAT(ListDirectory("C:\\POS\\*"), ElementsAre("WS.csv"));
+    EXPECT_THAT(ListDirectory(drive.Root() + "/*"), UnorderedElementsAre("drive_c", "unc"));
 }
 
 TEST(HostPathTest, PrefersTheExactNameOverAnotherCase) {

@@ -6,6 +6,7 @@
 
 #include "app/reports_dlg.h"
 #include "host/file_system.h"
+#include "support/hang_guard.h"
 #include "support/recap_fixture.h"
 
 namespace tolvane {
@@ -93,6 +94,17 @@ TEST_F(RecapDefinitionsTest, MissingFileGivesTheMessageAndAnEmptyTable) {
     EXPECT_EQ(m_dlg.m_nItemCount, 0);
     EXPECT_EQ(m_dlg.m_List.GetItemCount(), 0);
     EXPECT_EQ(m_dlg.m_List.GetColumnCount(), 13);
+}
+
+TEST_F(RecapDefinitionsTest, AFifoInPlaceOfTheFileIsAMissingFile) {
+    ASSERT_TRUE(m_drive.MakeFifo("C:\\POS\\Brindlemoor_Sales_Recap.csv"));
+    m_dlg.PrepareRecapList();
+    {
+        HangGuard guard("LoadSalesDefinitions on a FIFO");
+        m_dlg.LoadSalesDefinitions();
+    }
+    EXPECT_THAT(m_backend->MessageTexts(), ElementsAre(" Sales definition file missing"));
+    EXPECT_EQ(m_dlg.m_nItemCount, 0);
 }
 
 TEST_F(RecapDefinitionsTest, LoadingTwiceGivesTheSameTable) {

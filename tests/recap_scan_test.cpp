@@ -10,6 +10,7 @@
 #include "recap/queue_file_reader.h"
 #include "recap/queue_line.h"
 #include "recap/sales_tally.h"
+#include "support/hang_guard.h"
 #include "support/recap_fixture.h"
 #include "support/recap_reference.h"
 
@@ -247,6 +248,21 @@ TEST_F(RecapScanTest, AFileThatCannotBeOpenedStillTakesItsDay) {
     ASSERT_TRUE(m_drive.MakeDirectories("C:\\BDrive\\QU09022009.QUE"));
 
     RunRecap({2009, 9, 1}, {2009, 9, 3});
+
+    EXPECT_EQ(Row(0), "A,00001,a,4,1,4,1,,3,,,,");
+}
+
+TEST_F(RecapScanTest, AFifoNamedLikeAQueueFileIsPassedOver) {
+    WriteDefinitions({"A,00001,a,0,1,"});
+    WriteQueue({2009, 9, 1}, {QueueLine("00001", '1')});
+    WriteQueue({2009, 9, 3}, {QueueLine("00001", '3')});
+    // No program writes to it: reading it would wait for ever.
+    ASSERT_TRUE(m_drive.MakeFifo("C:\\BDrive\\QU09022009.QUE"));
+
+    {
+        HangGuard guard("the queue scan on a FIFO");
+        RunRecap({2009, 9, 1}, {2009, 9, 3});
+    }
 
     EXPECT_EQ(Row(0), "A,00001,a,4,1,4,1,,3,,,,");
 }

@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "host/file_system.h"
+#include "host/paths.h"
+#include "support/hang_guard.h"
+#include "support/size_limited_child.h"
+#include "support/sync_probe.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -56,21 +61,53 @@ TEST(TextFileReaderTest, SplitsLinesAsThePosWritesThem) {
     }
 }
 
-TEST(TextFileReaderTest, ReadsLinesLongerThanItsBuffer) {
+TEST(TextFileReaderTest, LineEndsAtTheEdgeOfARefill) {
     TempDrive drive;
-    const std::string crAtBoundary(kBuffer - 1, 'a');  // its CR is the buffer's last byte
-    const std::string exact(kBuffer, 'b');
-    const std::string huge(kBuffer * 5 / 2, 'c');
-    std::string bytes = "short\r\n" + crAtBoundary + "\r\n" + exact + "\n" + "x\r\n" + huge;
-    ASSERT_TRUE(drive.WriteFile("C:\\BDrive\\QU01012010.QUE", bytes));
+    // Lines of 1000 characters up to just before the end of the first read, then one whose
+    // CR LF sits across the buffer's last bytes at each offset.
+    const std::string filler(1000, 'f');
+    for (std::size_t before = kBuffer - 3; before <= kBuffer + 1; ++before) {
+        std::string bytes;
+        std::vector<std::string> expected;
+        while (bytes.size() + filler.size() + 2 < before) {
+            bytes += filler + "\r\n";
+            expected.push_back(filler);
+        }
+        expected.push_back(std::string(before - bytes.size(), 'e'));
+        bytes += expected.back() + "\r\n" + "next\r\n";
+        expected.push_back("next");
+        ASSERT_TRUE(drive.WriteFile("C:\\POS\\WS.csv", bytes));
+        EXPECT_EQ(ReadAllLines("C:\\POS\\WS.csv"), expected) << "CR at offset " << before;
+    }
+}
 
-    std::vector<std::string> lines = ReadAllLines("C:\\BDrive\\QU01012010.QUE");
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "short");
-    EXPECT_EQ(lines[1], crAtBoundary);
-    EXPECT_EQ(lines[2], exact);
-    EXPECT_EQ(lines[3], "x");
-    EXPECT_EQ(lines[4], huge);
+TEST(TextFileReaderTest, CutsAnOverlongLineAndReadsOn) {
+    TempDrive drive;
+    constexpr std::size_t kMax = TextFileReader::kMaxLineLength;
+    const std::string atCap(kMax, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {"a line of the longest length", atCap + "\r\nz\r\n", {atCap, "z"}},
+        {"its CR is no part of the length", atCap + "\r\n", {atCap}},
+        {"one character more", atCap + "b\r\nz\r\n", {atCap, "z"}},
+        {"a CR that ends no line is kept, then cut", atCap + "\r", {atCap}},
+        {"ten megabytes, then a normal line",
+         atCap + std::string(10 << 20, 'c') + "\r\nItem,Unit,\r\n",
+         {atCap, "Item,Unit,"}},
+        {"a last line without a line feed",
+         "x\n" + atCap + std::string(3 << 20, 'd'),
+         {"x", atCap}},
+        {"line feeds only far beyond the cap",
+         std::string(kBuffer * 3 / 2, 'e') + "\n\n" + atCap + "\n",
+         {std::string(kMax, 'e'), "", atCap}},
+    };
+    for (const Case& test : kCases) {
+        ASSERT_TRUE(drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", test.bytes));
+        EXPECT_EQ(ReadAllLines("C:\\POS\\Brindlemoor_Sales_Recap.csv"), test.lines) << test.name;
+    }
 }
 
 TEST(TextFileReaderTest, ManyLinesAcrossRefills) {
@@ -93,6 +130,13 @@ TEST(TextFileReaderTest, OpenFailsForMissingFilesAndDirectories) {
     std::string_view line;
     EXPECT_FALSE(reader.ReadLine(&line));
     EXPECT_FALSE(reader.Open("C:\\POS"));
+    {
+        // A FIFO that no program writes to: opening it for reading would wait for ever.
+        ASSERT_TRUE(drive.MakeFifo("C:\\POS\\WS.csv"));
+        HangGuard guard("TextFileReader::Open of a FIFO");
+        EXPECT_FALSE(reader.Open("C:\\POS\\WS.csv"));
+        EXPECT_FALSE(reader.Open("/dev/zero"));  // no end, and no line feed
+    }
     // The same reader serves one file after another.
     ASSERT_TRUE(reader.Open("C:\\POS\\a.txt"));
     ASSERT_TRUE(reader.ReadLine(&line));
@@ -149,6 +193,105 @@ TEST(TextFileWriterTest, FailsWhenTheFileCannotBeCreatedOrPlaced) {
     EXPECT_FALSE(writer.Commit());
     EXPECT_TRUE(DirectoryExists("C:\\Store\\WS\\inside"));
     EXPECT_THAT(ListDirectory("C:\\Store\\*"), UnorderedElementsAre("WS"));
+}
+
+// What a save in a child process ended with, as the child's exit code.
+enum SaveOutcome : int { kSaved = 0, kFailedDiskFull = 1, kFailedOtherwise = 2, kNotOpened = 3 };
+
+int SaveLines(std::string_view path, const std::vector<std::string>& lines) {
+    TextFileWriter writer;
+    if (!writer.Open(path)) {
+        return kNotOpened;
+    }
+    for (const std::string& line : lines) {
+        writer.WriteLine(line);
+    }
+    if (writer.Commit()) {
+        return kSaved;
+    }
+    return writer.status().code() == StatusCode::kDiskFull ? kFailedDiskFull : kFailedOtherwise;
+}
+
+TEST(TextFileWriterTest, ASaveThatFillsTheDiskLeavesTheOldFileWhole) {
+    TempDrive drive;
+    const std::string kOld = "Item,Unit,Mon,\r\nBuns,dz,4,\r\n";
+    const std::vector<std::string> kSmall(100, std::string(80, 's'));   // 8 KB
+    const std::vector<std::string> kLarge(6000, std::string(80, 'l'));  // 480 KB
+    struct Case {
+        const char* name;
+        bool oldFileExists;
+        const std::vector<std::string>& lines;
+        std::uint64_t limit;
+    } kCases[] = {
+        // Fits the writer's buffer, so the first write to the disk is the flush in Commit.
+        {"failing at the flush", true, kSmall, 1024},
+        // Overflows the buffer, so a write fails before Commit.
+        {"failing at a write", true, kLarge, 64 << 10},
+        {"the last bytes do not fit", true, kSmall, 100 * 82 - 1},
+        {"a new file", false, kSmall, 1024},
+    };
+    const char* kTarget = "C:\\Store\\WS\\WS123409.csv";
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(drive.MakeDirectories("C:\\Store\\WS"));
+        if (test.oldFileExists) {
+            ASSERT_TRUE(drive.WriteFile(kTarget, kOld));
+        } else if (drive.Exists(kTarget)) {
+            ASSERT_TRUE(RemoveFile(kTarget));
+        }
+
+        int outcome =
+            RunWithFileSizeLimit(test.limit, [&] { return SaveLines(kTarget, test.lines); });
+
+        EXPECT_EQ(outcome, kFailedDiskFull);
+        if (test.oldFileExists) {
+            EXPECT_EQ(drive.ReadFile(kTarget), kOld);
+            EXPECT_THAT(ListDirectory("C:\\Store\\WS\\*"), ElementsAre("WS123409.csv"));
+        } else {
+            EXPECT_THAT(ListDirectory("C:\\Store\\WS\\*"), ::testing::IsEmpty());
+        }
+    }
+    // The same save without the limit succeeds: the failures above came from the limit.
+    EXPECT_EQ(SaveLines(kTarget, kSmall), kSaved);
+}
+
+TEST(TextFileWriterTest, ASyncThatFailsLeavesTheOldFileWhole) {
+    TempDrive drive;
+    const std::string kOld = "old,1,\r\n";
+    struct Case {
+        int error;
+        StatusCode code;
+    } kCases[] = {
+        {ENOSPC, StatusCode::kDiskFull},  // a network file system reports a full disk here
+        {EIO, StatusCode::kIoError},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.error);
+        ASSERT_TRUE(drive.WriteFile("C:\\pos\\RecapA.csv", kOld));
+        SyncProbe probe;
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open("C:\\POS\\RecapA.csv"));
+        writer.WriteLine("new,2,");
+        probe.FailNextSync(test.error);
+        EXPECT_FALSE(writer.Commit());
+        EXPECT_TRUE(probe.FailureTaken());
+        EXPECT_EQ(writer.status().code(), test.code);
+        EXPECT_EQ(drive.ReadFile("C:\\pos\\RecapA.csv"), kOld);
+        EXPECT_THAT(ListDirectory("C:\\POS\\*"), ElementsAre("RecapA.csv"));
+    }
+}
+
+TEST(TextFileWriterTest, ASavedFileAndItsDirectoryEntryReachTheDisk) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "old\r\n"));
+    SyncProbe probe;
+    TextFileWriter writer;
+    ASSERT_TRUE(writer.Open("C:\\Store\\WS\\WS123409.csv"));
+    writer.WriteLine("new");
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.csv")));
+    // Without the directory, a power cut after the rename can bring the old file back.
+    EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/temp_drive.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,13 @@ bool TempDrive::MakeDirectories(std::string_view windowsPath) const {
     std::error_code error;
     std::filesystem::create_directories(HostPath(windowsPath), error);
     return !error && std::filesystem::is_directory(HostPath(windowsPath));
+}
+
+bool TempDrive::MakeFifo(std::string_view windowsPath) const {
+    std::filesystem::path host = HostPath(windowsPath);
+    std::error_code error;
+    std::filesystem::create_directories(host.parent_path(), error);
+    return mkfifo(host.c_str(), 0666) == 0;
 }
 
 }  // namespace tolvane

@@ -35,6 +35,9 @@ class TempDrive {
     bool Exists(std::string_view windowsPath) const;
     // Makes a directory and its missing parents by Windows path. False on failure.
     bool MakeDirectories(std::string_view windowsPath) const;
+    // Makes a FIFO (a named pipe that no program writes to) by Windows path, making missing
+    // parent directories: a reader that opens it waits for ever. False on failure.
+    bool MakeFifo(std::string_view windowsPath) const;
 
   private:
     std::string m_strRoot;

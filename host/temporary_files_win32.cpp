@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include "host/temporary_files.h"
+
+namespace tolvane {
+
+namespace {
+
+// The directory part of a path, with its separator ("C:\POS\" for "C:\POS\WS.csv"); empty
+// for a bare name, which the listing then looks for in the current directory.
+std::string DirectoryWithSeparator(const std::string& hostPath) {
+    std::string::size_type cut = hostPath.find_last_of("\\/:");
+    return cut == std::string::npos ? std::string() : hostPath.substr(0, cut + 1);
+}
+
+WriterState StateOf(std::uint32_t pid) {
+    if (pid == CurrentProcessId()) {
+        return WriterState::kRuns;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) {
+        // An id that names no process is refused as an invalid parameter; anything else
+        // (access denied to another user's process) means it may run.
+        return GetLastError() == ERROR_INVALID_PARAMETER ? WriterState::kGone
+                                                         : WriterState::kUnknown;
+    }
+    DWORD exitCode = 0;
+    bool ended = GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended ? WriterState::kGone : WriterState::kRuns;
+}
+
+std::int64_t SecondsSince(const FILETIME& time) {
+    FILETIME nowTime;
+    GetSystemTimeAsFileTime(&nowTime);
+    auto ticks = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                                         t.dwLowDateTime);
+    };
+    return (ticks(nowTime) - ticks(time)) / 10000000;  // 100-nanosecond ticks
+}
+
+}  // namespace
+
+std::uint32_t CurrentProcessId() {
+    return GetCurrentProcessId();
+}
+
+void RemoveStaleTemporaryFiles(const std::string& hostTarget) {
+    const std::string directory = DirectoryWithSeparator(hostTarget);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((directory + "*.~tv*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        // Directories and links of that name are nothing a save made.
+        if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+            continue;
+        }
+        std::optional<std::uint32_t> pid = TemporaryFileProcess(data.cFileName);
+        if (pid && IsStaleTemporaryFile(StateOf(*pid), SecondsSince(data.ftLastWriteTime))) {
+            DeleteFileA((directory + data.cFileName).c_str());
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+void SyncDirectoryOf(const std::string&) {
+    // MoveFileEx with MOVEFILE_WRITE_THROUGH returns once the rename is on the disk.
+}
+
+}  // namespace tolvane
