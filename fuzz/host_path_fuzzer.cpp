@@ -47,7 +47,8 @@ void CheckRoot(std::string_view path) {
         return;  // a host path, or relative to the current directory: it may go anywhere
     }
     const std::string host = HostPath(path);
-    FUZZ_CHECK(fuzz::IsWithin(host, root),
+    // An empty host path names no file: every operation refuses it (a path with a NUL byte).
+    FUZZ_CHECK(host.empty() || fuzz::IsWithin(host, root),
                "\"" + std::string(path) + "\" maps to \"" + host + "\", outside " + root);
 }
 

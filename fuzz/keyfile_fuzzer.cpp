@@ -114,7 +114,8 @@ void LookUpStore(const std::string& indexBytes, const std::string& dataBytes) {
     auto data = files.Add("POS-B", dataBytes);
     StoreLocation location;
     location.m_strStoreNumber = "untouched";
-    if (LookUpStoreLocation(files.Opener(), "POS-B", "POS-B.XXX", &location)) {
+    Status status = LookUpStoreLocation(files.Opener(), "POS-B", "POS-B.XXX", &location);
+    if (status.ok()) {
         const std::string& number = location.m_strStoreNumber;
         FUZZ_CHECK(!number.empty() && number.size() <= 5 &&
                        number.find_first_not_of("0123456789") == std::string::npos &&
@@ -131,6 +132,8 @@ void LookUpStore(const std::string& indexBytes, const std::string& dataBytes) {
     } else {
         FUZZ_CHECK(location.m_strStoreNumber == "untouched" && location.m_strLocation1.empty(),
                    "a failed lookup changed the location");
+        FUZZ_CHECK(!status.reason().empty() && status.code() != StatusCode::kMissing,
+                   "a failed lookup of two present files gave no reason or called one missing");
     }
     // Whether each file was opened is not known here; either way only the flag may differ.
     for (const auto& [file, original] : {std::pair{index, &indexBytes}, {data, &dataBytes}}) {
