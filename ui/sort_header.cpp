@@ -22,18 +22,24 @@ void SortHeader::SetSortArrow(int column, bool ascending) {
 }
 
 int SortHeader::ArrowRoom() const {
-    // A triangle a little smaller than a capital letter, with a gap on each side.
-    return fontMetrics().height() / 2 + 8;
+    // A flat triangle a third of a line high, with a pixel of air above and below.
+    return fontMetrics().height() / 3 + 3;
+}
+
+QSize SortHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    size.rheight() += ArrowRoom();
+    return size;
 }
 
 int SortHeader::TitleWidth(const QString& title) const {
     const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    return fontMetrics().horizontalAdvance(title) + margins + ArrowRoom() + 2;
+    return fontMetrics().horizontalAdvance(title) + margins + 2;
 }
 
 QRect SortHeader::ArrowRect(const QRect& section) const {
     QRect room = section;
-    room.setLeft(section.right() - ArrowRoom() + 1);
+    room.setHeight(ArrowRoom());
     return room;
 }
 
@@ -49,27 +55,28 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
     painter->save();
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-    const bool sorted = logicalIndex == m_nSortColumn;
-    // The sorted column's title keeps clear of the arrow; the others stand where their cells
-    // do (a right-aligned title over right-aligned numbers). TitleWidth makes room for both.
+    // Every title stands below the arrow's strip, sorted or not, so titles do not jump when
+    // the sort moves; each keeps its alignment (a right-aligned title over right-aligned
+    // numbers).
     const QRect arrowRect = ArrowRect(rect);
-    if (sorted) {
-        option.rect.setRight(arrowRect.left() - 1);
-    }
+    option.rect.setTop(arrowRect.bottom() + 1);
     style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
 
-    if (sorted) {
-        const qreal half = fontMetrics().height() / 4.0;
-        const QPointF centre = QRectF(arrowRect).center();
+    if (logicalIndex == m_nSortColumn) {
+        const QRectF strip(arrowRect);
+        const qreal half = strip.height() - 2.0;  // twice as wide as high
+        const qreal top = strip.top() + 1.0;
+        const qreal bottom = strip.bottom() - 1.0;
+        const qreal x = strip.center().x();
         QPainterPath arrow;
         if (m_bAscending) {
-            arrow.moveTo(centre.x() - half, centre.y() + half / 2);
-            arrow.lineTo(centre.x() + half, centre.y() + half / 2);
-            arrow.lineTo(centre.x(), centre.y() - half / 2 - 1);
+            arrow.moveTo(x - half, bottom);
+            arrow.lineTo(x + half, bottom);
+            arrow.lineTo(x, top);
         } else {
-            arrow.moveTo(centre.x() - half, centre.y() - half / 2);
-            arrow.lineTo(centre.x() + half, centre.y() - half / 2);
-            arrow.lineTo(centre.x(), centre.y() + half / 2 + 1);
+            arrow.moveTo(x - half, top);
+            arrow.lineTo(x + half, top);
+            arrow.lineTo(x, bottom);
         }
         arrow.closeSubpath();
         painter->setRenderHint(QPainter::Antialiasing);

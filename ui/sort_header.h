@@ -1,8 +1,9 @@
 #pragma once
 // The column header of a report list. It shows which column the list is sorted by with an
-// arrow of its own beside the title: up while the smallest value or A is on top, down while
-// the largest or Z is, as the store's Windows lists show it. The arrow has room of its own, so
-// it never covers the title, whatever the column's alignment.
+// arrow of its own above the title: up while the smallest value or A is on top, down while the
+// largest or Z is, as the store's Windows lists show it. The arrow has a strip of its own at
+// the top of the header, so it never covers a title and takes no width from the columns: the
+// recap's thirteen columns keep fitting the window.
 #include <QHeaderView>
 
 namespace tolvane {
@@ -16,16 +17,18 @@ class SortHeader : public QHeaderView {
     int SortArrowColumn() const { return m_nSortColumn; }
     bool SortArrowAscending() const { return m_bAscending; }
 
-    // The narrowest a section may be for its title and the arrow to show whole.
+    // The narrowest a section may be for its title to show whole.
     int TitleWidth(const QString& title) const;
-    // Where the arrow goes in a section's rectangle: the room at its right end.
+    // Where the arrow goes in a section's rectangle: the strip along its top.
     QRect ArrowRect(const QRect& section) const;
+
+    QSize sizeHint() const override;
 
   protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
   private:
-    // Room kept at a section's right end for the arrow.
+    // Height of the strip kept at the top of the header for the arrow.
     int ArrowRoom() const;
 
     int m_nSortColumn = -1;

@@ -219,11 +219,12 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
         const QRect section = soldSection();
         const QRect arrow = header->ArrowRect(section);
         EXPECT_EQ(ArrowDirection(sorted, arrow), step.arrow);
-        // The title stands whole beside the arrow: as wide in ink as before the sort (give or
+        // The title stands whole below the arrow: as wide in ink as before the sort (give or
         // take the pixel that antialiasing adds at another position), not cut at the
         // section's left edge nor under the arrow.
-        const std::pair<int, int> shown = InkColumns(
-            sorted, QRect(section.left(), 0, arrow.left() - section.left(), section.height()));
+        const std::pair<int, int> shown =
+            InkColumns(sorted, QRect(section.left(), arrow.bottom() + 1, section.width(),
+                                     section.height() - arrow.bottom() - 1));
         EXPECT_NEAR(shown.second - shown.first, title.second - title.first, 1);
         EXPECT_GT(shown.first, section.left() + 1);
     }
