@@ -13,18 +13,17 @@
 #include <string_view>
 
 #include "keyfile/block_file.h"
+#include "keyfile/key_file_open.h"
 #include "keyfile/path_block_file.h"
 
 namespace tolvane {
 
 inline constexpr std::size_t kReservedBlocksOffset = 6;
 
-// One open data file.
-struct DataFile {
-    std::unique_ptr<BlockFile> m_file;
+// One open data file. The file, the spare block and the in-use flag are looked after as for
+// every keyed file (key_file_open.h).
+struct DataFile : KeyFile {
     std::uint16_t m_nReservedBlocks = 0;  // M, from the header
-    std::uint16_t m_nSpareUnit = 0;       // 3 once read; 0 = no spare block held
-    Block m_spare{};
 };
 
 // Owns an open data file; released by CloseDataFile. Dropping a handle without CloseDataFile

@@ -1,7 +1,6 @@
 #include "keyfile/index_file.h"
 
 #include <limits>
-#include <new>
 #include <utility>
 
 #include "keyfile/index_node.h"
@@ -15,91 +14,32 @@ namespace {
 constexpr std::size_t kRootUnitOffset = 0;
 constexpr std::size_t kKeyLengthOffset = 2;
 
-// An open that fails after it has set the in-use flag puts the header back as it found it, so
-// the failed attempt neither leaves the file marked busy nor clears a flag that another user
-// had set. The failure's own code is what the caller must see, whatever this write does.
-void RestoreHeader(IndexFile& index, const Block& original) {
-    const KeyFileCode code = KeyFileError();
-    WriteIndexBlock(index, kHeaderUnit, original);
-    SetKeyFileError(code);
+// The index's own part of an open: the root and key length from the header, and the root node.
+bool ReadRootNode(IndexFile& index, const Block& header) {
+    index.m_nRootUnit = DecodeU16(&header[kRootUnitOffset]);
+    index.m_nKeyLength = DecodeU16(&header[kKeyLengthOffset]);
+    index.m_nCurrentUnit = index.m_nRootUnit;
+    index.m_nPosition = 1;
+    // The root is read straight into the current node, not through the cache. Its entry
+    // count is checked here because the walking modes may read its entries right after the
+    // open, before any search has loaded a node.
+    if (!ReadIndexBlock(index, index.m_nRootUnit, index.m_current) ||
+        !NodeEntriesFit(index.m_current, index.m_nKeyLength)) {
+        SetKeyFileError(KFE_READ);
+        return false;
+    }
+    index.m_bCurrentValid = true;
+    return true;
 }
 
 }  // namespace
 
 IndexHandle OpenIndex(std::unique_ptr<BlockFile> file) {
-    SetKeyFileError(KFE_NONE);
-    if (!file) {
-        SetKeyFileError(KFE_OPEN);
-        return nullptr;
-    }
-    IndexHandle index(new (std::nothrow) IndexFile);
-    if (!index) {
-        SetKeyFileError(KFE_NO_MEMORY);
-        return nullptr;
-    }
-    index->m_file = std::move(file);
-
-    Block header{};
-    if (!ReadIndexBlock(*index, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_READ);
-        return nullptr;
-    }
-    const Block original = header;
-    index->m_nRootUnit = DecodeU16(&header[kRootUnitOffset]);
-    index->m_nKeyLength = DecodeU16(&header[kKeyLengthOffset]);
-    index->m_nCurrentUnit = index->m_nRootUnit;
-    index->m_nPosition = 1;
-
-    if (DecodeU16(&header[kInUseFlagOffset]) != 0) {
-        SetKeyFileError(KFE_IN_USE);
-    }
-    EncodeU16(&header[kInUseFlagOffset], 1);
-    if (!WriteIndexBlock(*index, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_WRITE);
-        return nullptr;
-    }
-
-    // The root is read straight into the current node, not through the cache. Its entry
-    // count is checked here because the walking modes may read its entries right after the
-    // open, before any search has loaded a node.
-    if (!ReadIndexBlock(*index, index->m_nRootUnit, index->m_current) ||
-        !NodeEntriesFit(index->m_current, index->m_nKeyLength)) {
-        SetKeyFileError(KFE_READ);
-        RestoreHeader(*index, original);
-        return nullptr;
-    }
-    index->m_bCurrentValid = true;
-
-    if (!ReadIndexBlock(*index, kSpareUnit, index->m_spare)) {
-        SetKeyFileError(KFE_READ);
-        RestoreHeader(*index, original);
-        return nullptr;
-    }
-    index->m_nSpareUnit = kSpareUnit;
-    return index;
+    return OpenKeyFile<IndexFile>(std::move(file), ReadRootNode);
 }
 
 bool CloseIndex(IndexHandle index) {
-    if (!index) {
-        return false;
-    }
-    if (index->m_nSpareUnit != 0) {
-        WriteIndexBlock(*index, index->m_nSpareUnit, index->m_spare);
-    }
-    bool result = true;
-    Block header{};
-    if (!ReadIndexBlock(*index, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_READ);
-        result = false;
-    } else {
-        EncodeU16(&header[kInUseFlagOffset], 0);
-        if (!WriteIndexBlock(*index, kHeaderUnit, header)) {
-            SetKeyFileError(KFE_WRITE);
-            result = false;
-        }
-    }
-    index.reset();  // closes the file
-    return result;
+    return CloseKeyFile(std::move(index));
 }
 
 bool ReadIndexBlock(IndexFile& index, std::uint16_t unit,

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "keyfile/block_file.h"
+#include "keyfile/key_file_open.h"
 #include "keyfile/path_block_file.h"
 
 namespace tolvane {
@@ -32,13 +33,11 @@ struct NodeSlot {
 
 // One open index file. The current node with its position is the cursor of the key search
 // (key_search.h): a search leaves it on the leaf entry where it stopped and the walking
-// modes move it from there.
-struct IndexFile {
-    std::unique_ptr<BlockFile> m_file;
+// modes move it from there. The file, the spare block and the in-use flag are looked after
+// as for every keyed file (key_file_open.h).
+struct IndexFile : KeyFile {
     std::uint16_t m_nRootUnit = 0;   // from the header
     std::uint16_t m_nKeyLength = 0;  // from the header, as stored (may lie outside 1 to 32)
-    std::uint16_t m_nSpareUnit = 0;  // kSpareUnit once read; 0 = no spare block held
-    Block m_spare{};
 
     std::uint16_t m_nCurrentUnit = 0;
     Block m_current{};             // the current node buffer

@@ -1,10 +1,13 @@
 #pragma once
-// The last-error code of the keyed-file library.
+// What the keyed-file library tells besides its results: the last-error code and its one
+// diagnostic line.
 //
 // Every operation of the library reports success or failure by its result; the reason of the
 // last failure stays in one process-wide code until an operation that resets it (OpenIndex,
 // OpenDataFile, FindKey) or sets another one runs. The library serves one thread.
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace tolvane {
 
@@ -26,5 +29,17 @@ KeyFileCode KeyFileError();
 
 // Sets the code. Used by the library's operations.
 void SetKeyFileError(KeyFileCode code);
+
+// Receives the library's diagnostic text, exactly as it is to be written.
+using KeyFileDiagnosticSink = std::function<void(std::string_view text)>;
+
+// From now on sends the diagnostic text to sink; an empty sink sends it to standard output,
+// where it goes unless one is set. Returns the sink set before (empty for standard output),
+// so that a test that reads the text can put it back.
+KeyFileDiagnosticSink SetKeyFileDiagnosticSink(KeyFileDiagnosticSink sink);
+
+// Writes text through the sink: the one way the library prints anything. The text carries its
+// own line breaks and is written as it is.
+void WriteKeyFileDiagnostic(std::string_view text);
 
 }  // namespace tolvane

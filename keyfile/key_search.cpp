@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "keyfile/index_node.h"
 #include "keyfile/key_file_error.h"
@@ -24,6 +25,16 @@ std::size_t CompareLength(std::uint16_t keyLength) {
 
 std::size_t CurrentEntryOffset(const IndexFile& index) {
     return EntryOffset(index.m_nPosition, index.m_nKeyLength);
+}
+
+// The key-length message, printed on every node search of an index whose header gives a key
+// length outside 1 to 32. The text is fixed byte for byte, down to its leading line break and
+// its two blanks.
+void ReportKeySize(std::size_t keyLength, std::size_t compareLength) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "\nkey size error (insert): %d  %d",
+                                     static_cast<int>(keyLength), static_cast<int>(compareLength));
+    WriteKeyFileDiagnostic(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 // Reports the entry at the cursor: its key into the caller's buffer, its status byte and its
@@ -155,8 +166,7 @@ bool SearchNode(IndexFile& index, std::span<const std::uint8_t> key, std::uint16
     const std::size_t keyLength = index.m_nKeyLength;
     const std::size_t compareLength = CompareLength(index.m_nKeyLength);
     if (compareLength != keyLength) {
-        std::printf("\nkey size error (insert): %d  %d", static_cast<int>(keyLength),
-                    static_cast<int>(compareLength));
+        ReportKeySize(keyLength, compareLength);
     }
     *status = 0;
     *pointer = 0;

@@ -47,8 +47,9 @@ bool FindKey(IndexFile& index, int mode, std::span<std::uint8_t> key, std::uint1
 // Positions the cursor within the current node: on the entry equal to key (returns true), else
 // on the last entry below key, or the first entry when key is below them all (returns false).
 // pointer and status receive that entry's pointer and status byte, or 0 in a node without
-// entries (position 0). Prints "\nkey size error (insert): K  k" to standard output when the
-// index's key length K lies outside 1 to 32, and then compares over k, K limited to that range.
+// entries (position 0). Writes "\nkey size error (insert): K  k" as the library's diagnostic
+// (key_file_error.h: standard output unless a sink is set) when the index's key length K lies
+// outside 1 to 32, and then compares over k, K limited to that range.
 // REQUIRES: the current node is valid; key holds at least k bytes.
 bool SearchNode(IndexFile& index, std::span<const std::uint8_t> key, std::uint16_t* pointer,
                 std::uint8_t* status);

@@ -1,8 +1,11 @@
 // Key search and walks over indexes of several key lengths and depths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keyfile/index_node.h"
@@ -458,6 +461,86 @@ TEST(FindKeyTest, KeyLengthOutsideOneTo32IsReportedAndComparedOverTheLimitedLeng
         EXPECT_EQ(unit, c.unit);
         EXPECT_TRUE(CloseIndex(std::move(index)));
     }
+}
+
+// Puts the library's diagnostic sink back when a test ends, however it ends.
+class SinkRestorer {
+  public:
+    explicit SinkRestorer(KeyFileDiagnosticSink previous) : m_previous(std::move(previous)) {}
+    ~SinkRestorer() { SetKeyFileDiagnosticSink(std::move(m_previous)); }
+    SinkRestorer(const SinkRestorer&) = delete;
+    SinkRestorer& operator=(const SinkRestorer&) = delete;
+
+  private:
+    KeyFileDiagnosticSink m_previous;
+};
+
+// The key-length message is the one thing the library prints, and it reaches standard output
+// only through the diagnostic sink: a caller that sets one gets the exact text, once for every
+// node searched, and standard output gets nothing; an empty sink sends it to standard output
+// again.
+TEST(FindKeyTest, KeySizeMessageGoesThroughTheDiagnosticSink) {
+    std::vector<std::string> written;
+    const KeyFileDiagnosticSink previous =
+        SetKeyFileDiagnosticSink([&written](std::string_view text) { written.emplace_back(text); });
+    EXPECT_FALSE(previous) << "standard output is the default";
+    SinkRestorer restorer(previous);
+
+    // The leaf of IndexWithKeyLength at unit 5 under a branch at unit 7 whose one entry
+    // points at it: a search runs SearchNode in both.
+    std::string bytes = IndexWithKeyLength(40, std::string(32, 'a') + "xxxxxxxx",
+                                           std::string(32, 'b') + "yyyyyyyy");
+    bytes.resize(6 * 128 + 256, '\0');
+    auto* b = reinterpret_cast<std::uint8_t*>(bytes.data());
+    EncodeU16(b, 7);
+    std::uint8_t* branch = b + 6 * 128;
+    branch[0] = kBranchKind;
+    branch[5] = 1;
+    std::fill(branch + 6, branch + 6 + 40, 'a');
+    EncodeU16(branch + 6 + 40 + 1, 5);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t keyLength;
+        std::vector<std::string> expected;
+    } const kCases[] = {
+        {"one leaf", IndexWithKeyLength(0, "", ""), 1, {"\nkey size error (insert): 0  1"}},
+        {"branch over a leaf",
+         bytes,
+         40,
+         {"\nkey size error (insert): 40  32", "\nkey size error (insert): 40  32"}},
+        {"sound key length", IndexWithKeyLength(2, "AB", "CD"), 2, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto file = MakeMemoryFile(c.bytes);
+        IndexHandle index = OpenMemoryIndex(file);
+        ASSERT_TRUE(index);
+        std::vector<std::uint8_t> key(c.keyLength, 0);
+        std::uint16_t unit = 0;
+        std::uint8_t status = 0;
+        written.clear();
+        testing::internal::CaptureStdout();
+        FindKey(*index, FIND_AT_OR_BEFORE, key, &unit, &status);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(written, c.expected);
+        EXPECT_TRUE(CloseIndex(std::move(index)));
+    }
+
+    EXPECT_TRUE(SetKeyFileDiagnosticSink({})) << "the test's own sink was set";
+    written.clear();
+    auto file = MakeMemoryFile(IndexWithKeyLength(0, "", ""));
+    IndexHandle index = OpenMemoryIndex(file);
+    ASSERT_TRUE(index);
+    std::vector<std::uint8_t> key(1, 0);
+    std::uint16_t unit = 0;
+    std::uint8_t status = 0;
+    testing::internal::CaptureStdout();
+    FindKey(*index, FIND_EXACT, key, &unit, &status);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nkey size error (insert): 0  1");
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(CloseIndex(std::move(index)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_arguments.h"
+#include "host/status.h"
 #include "keyfile/index_file.h"
 #include "keyfile/key_file_error.h"
 #include "keyfile/key_search.h"
@@ -24,14 +25,24 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-int Failure(const std::string& message) {
-    std::fprintf(stderr, "tolvane-cli keyfile: %s\n", message.c_str());
+int Failure(const Status& status) {
+    std::fprintf(stderr, "tolvane-cli keyfile: %s\n", status.reason().c_str());
     return kExitFailure;
 }
 
-std::string DamagedIndex(const std::string& path) {
-    return path + ": the index cannot be read (keyed-file error " +
-           std::to_string(static_cast<int>(KeyFileError())) + ")";
+// An index that opened as a file but that the library cannot read, by the code it left.
+Status UnreadableIndex(const std::string& path, KeyFileCode code) {
+    const StatusCode kind =
+        code == KFE_READ || code == KFE_IO ? StatusCode::kDamaged : StatusCode::kIoError;
+    return Status::Failed(kind, path + ": the index cannot be read (keyed-file error " +
+                                    std::to_string(static_cast<int>(code)) + ")");
+}
+
+// After a search or a step: whether the index has read soundly so far. A search that found
+// nothing leaves no error, and is no failure.
+Status SearchStatus(const std::string& path) {
+    const KeyFileCode code = KeyFileError();
+    return code == KFE_NONE ? Status::Ok() : UnreadableIndex(path, code);
 }
 
 void PrintEntry(std::span<const std::uint8_t> key, std::uint8_t status, std::uint16_t unit) {
@@ -41,32 +52,36 @@ void PrintEntry(std::span<const std::uint8_t> key, std::uint8_t status, std::uin
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-// An open index whose key length the search can work with. Prints the reason and returns
-// none when it cannot be opened or its header names an impossible key length.
-IndexHandle OpenForReading(const std::string& path) {
+// Opens an index whose key length the search can work with into *out, or says why not: the
+// file cannot be opened, the library cannot read it, or its header names an impossible key
+// length.
+Status OpenForReading(const std::string& path, IndexHandle* out) {
     Status why;
     IndexHandle index = OpenIndex(OpenReadOnlyBlockFile(path, &why));
     if (!index) {
-        Failure(KeyFileError() == KFE_OPEN
-                    ? path + ": cannot open the index file (" + why.reason() + ")"
-                    : DamagedIndex(path));
-        return nullptr;
+        if (KeyFileError() != KFE_OPEN) {
+            return UnreadableIndex(path, KeyFileError());
+        }
+        return Status::Failed(why.ok() ? StatusCode::kIoError : why.code(),
+                              path + ": cannot open the index file (" + why.reason() + ")");
     }
     // Past 32 bytes the library compares only a part of each key; a walk would then print
     // entries that it cannot tell apart.
     if (index->m_nKeyLength < 1 || index->m_nKeyLength > kMaxKeyLength) {
-        Failure(path + ": the index header gives the key length " +
-                std::to_string(index->m_nKeyLength) + ", not 1 to 32");
+        const Status wrong = Status::Damaged(path + ": the index header gives the key length " +
+                                             std::to_string(index->m_nKeyLength) + ", not 1 to 32");
         CloseIndex(std::move(index));
-        return nullptr;
+        return wrong;
     }
-    return index;
+    *out = std::move(index);
+    return Status::Ok();
 }
 
 int Walk(const std::string& path) {
-    IndexHandle index = OpenForReading(path);
-    if (!index) {
-        return kExitFailure;
+    IndexHandle index;
+    const Status opened = OpenForReading(path, &index);
+    if (!opened.ok()) {
+        return Failure(opened);
     }
     std::vector<std::uint8_t> key(index->m_nKeyLength, 0);
     std::uint16_t unit = 0;
@@ -82,14 +97,10 @@ int Walk(const std::string& path) {
         PrintEntry(key, status, unit);
         found = FindKey(*index, FIND_NEXT, key, &unit, &status);
     }
-    const KeyFileCode error = KeyFileError();
+    const Status walked = SearchStatus(path);
     std::fflush(stdout);
     CloseIndex(std::move(index));
-    if (error != KFE_NONE) {
-        SetKeyFileError(error);
-        return Failure(DamagedIndex(path));
-    }
-    return kExitOk;
+    return walked.ok() ? kExitOk : Failure(walked);
 }
 
 int Find(const std::string& path, const std::string& keyText, bool before, bool hex) {
@@ -97,9 +108,10 @@ int Find(const std::string& path, const std::string& keyText, bool before, bool 
     if (hex && !ParseHexBytes(keyText, &keyBytes)) {
         return UsageError("KEY \"" + keyText + "\" is no even number of hexadecimal digits");
     }
-    IndexHandle index = OpenForReading(path);
-    if (!index) {
-        return kExitFailure;
+    IndexHandle index;
+    const Status opened = OpenForReading(path, &index);
+    if (!opened.ok()) {
+        return Failure(opened);
     }
     const std::size_t keyLength = index->m_nKeyLength;
     if (keyBytes.size() > keyLength) {
@@ -113,11 +125,10 @@ int Find(const std::string& path, const std::string& keyText, bool before, bool 
     std::uint8_t status = 0;
     const bool found =
         FindKey(*index, before ? FIND_AT_OR_BEFORE : FIND_EXACT, key, &unit, &status);
-    const KeyFileCode error = KeyFileError();
+    const Status searched = SearchStatus(path);
     CloseIndex(std::move(index));
-    if (error != KFE_NONE) {
-        SetKeyFileError(error);
-        return Failure(DamagedIndex(path));
+    if (!searched.ok()) {
+        return Failure(searched);
     }
     if (!found) {
         return kExitNotFound;
