@@ -20,8 +20,8 @@ ReportContent SeveralPages() {
         content.table.rows.push_back({"Item " + std::to_string(i), std::to_string(100 + i),
                                       std::to_string(3 * i), "1", "2", "3"});
     }
-    content.fileName = QStringLiteral("recap.csv");
-    content.printed = QDateTime(QDate(2009, 3, 5), QTime(9, 30));
+    content.fileName = "recap.csv";
+    content.printed = {2009, 3, 5, 9, 30};
     return content;
 }
 

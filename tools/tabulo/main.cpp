@@ -159,8 +159,10 @@ int Run(int argc, char** argv) {
         });
     content.alignments = ColumnAlignments(content.table, options);
     content.groups = FindColumnGroups(content.table.header);
-    content.fileName = QFileInfo(FromHost(hostFile)).fileName();
-    content.printed = QDateTime::currentDateTime();
+    content.fileName = QFileInfo(FromHost(hostFile)).fileName().toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    content.printed = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                       now.time().minute()};
     const ReportRenderer renderer(std::move(content));
     const QPageLayout layout = renderer.PreferredPageLayout(DefaultPageSize());
 
@@ -188,7 +190,8 @@ int Run(int argc, char** argv) {
     printer.setPageLayout(layout);
     printer.setDocName(QString::fromStdString(renderer.Content().headings.title));
     QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(QStringLiteral("Print %1").arg(renderer.Content().fileName));
+    dialog.setWindowTitle(
+        QStringLiteral("Print %1").arg(QString::fromStdString(renderer.Content().fileName)));
     if (dialog.exec() != QDialog::Accepted) {
         return kExitOk;
     }

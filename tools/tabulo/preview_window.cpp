@@ -98,7 +98,7 @@ PreviewWindow::PreviewWindow(const ReportRenderer& renderer, const QPageLayout& 
     connect(close, &QAction::triggered, this, &QWidget::close);
 
     const QString title = QString::fromStdString(renderer.Content().headings.title);
-    setWindowTitle((title.isEmpty() ? renderer.Content().fileName : title) +
+    setWindowTitle((title.isEmpty() ? QString::fromStdString(renderer.Content().fileName) : title) +
                    QStringLiteral(" - Tabulo"));
     if (const QScreen* screen = this->screen()) {
         FitInto(screen->availableGeometry());

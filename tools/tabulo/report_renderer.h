@@ -1,36 +1,15 @@
 #pragma once
-// Lays out and paints a report (headings, table, page footer) on pages: a printer, a PDF file
-// or a print preview.
-//
-// Every page carries the headings, the column header row (with the group captions, if any),
-// and a footer with the print date, the report file's name and "Page n of m". The table is
-// set at 9 points; when it is wider than the page the font shrinks, down to 6 points; when it
-// is still too wide the widest columns wrap their text onto more lines, and a table too wide
-// even for that is printed in bands of columns, one band after the other. No text is ever cut
-// off: a row taller than a page goes on over the next page.
-#include <QDateTime>
+// Prints a report on pages: a printer, a PDF file or a print preview. The layout and the
+// pages come from report_layout.h and report_pages.h; this draws them.
 #include <QPageLayout>
-#include <QString>
-#include <QStringList>
-#include <vector>
 
-#include "tabulo/report_headings.h"
-#include "tabulo/report_table.h"
+#include "tabulo/report_layout.h"
+#include "tabulo/report_pages.h"
 
 class QPagedPaintDevice;
-class QPaintDevice;
 class QPainter;
 
 namespace tolvane {
-
-struct ReportContent {
-    ReportHeadings headings;
-    ReportTable table;
-    std::vector<ColumnAlign> alignments;  // one a column
-    std::vector<ColumnGroup> groups;
-    QString fileName;  // shown in the footer
-    QDateTime printed;
-};
 
 class ReportRenderer {
   public:
@@ -40,8 +19,8 @@ class ReportRenderer {
     // portrait page at full size, else landscape.
     QPageLayout PreferredPageLayout(const QPageSize& pageSize) const;
 
-    // Paints every page on a device whose page layout is set. False when painting cannot
-    // begin (for example the PDF file cannot be created).
+    // Lays the report out on a device whose page layout is set, and paints every page. False
+    // when painting cannot begin (for example the PDF file cannot be created).
     bool Paint(QPagedPaintDevice* device) const;
 
     // Facts about the last layout, for the caller's report.
@@ -55,23 +34,14 @@ class ReportRenderer {
 
     const ReportContent& Content() const { return m_content; }
 
-    static constexpr double kBodyPoints = 9.0;
-    static constexpr double kMinimumPoints = 6.0;
     static constexpr double kMarginMillimetres = 12.7;
 
   private:
-    struct TableFit;
-    struct Page;
-    struct Slice;
-    TableFit FitTable(QPaintDevice* device, double pageWidth) const;
-    // A cell of the table; empty past the end of its row (rows are not padded).
-    const QString& Cell(int row, int column) const;
-
     ReportContent m_content;
-    QStringList m_header;
-    std::vector<QStringList> m_rows;
-    QString m_title;
     mutable Summary m_summary;
 };
+
+// Draws one page as it was laid out.
+void PaintPage(const ReportPage& page, double ruleWidth, QPainter* painter);
 
 }  // namespace tolvane
