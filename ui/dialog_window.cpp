@@ -35,15 +35,6 @@ int AverageCharWidth(const QFontMetrics& metrics) {
     return (width / 26 + 1) / 2;
 }
 
-// Buttons that only show something (dates, banners) have no click handler in any dialog.
-bool IsDisplayOnly(const Control& control, const Dialog& dialog) {
-    int id = control.GetDlgCtrlID();
-    if (id == 1034) {
-        return true;
-    }
-    return dialog.TemplateId() == IDD_REPORTS_DIALOG && (id == 1003 || id == 1005);
-}
-
 // The dialog's virtual key of a key press, or 0 for a key that dialogs leave to the widget.
 int VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
@@ -299,7 +290,7 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             auto* button = new EnhancedButton(this);
             auto* enhanced = static_cast<CBtnEnh*>(&control);
             button->SetLeftArrow(enhanced->HasLeftArrowPicture());
-            button->SetDisplayOnly(IsDisplayOnly(control, m_dialog));
+            button->SetDisplayOnly((entry.style & kStyleDisplayOnly) != 0);
             button->setFocusPolicy((entry.style & kStyleTabStop) != 0 ? Qt::TabFocus : Qt::NoFocus);
             connect(button, &QAbstractButton::clicked, this, [this, id] {
                 if (!m_dialog.IsEnded()) {

@@ -8,13 +8,13 @@
 #include "cli_arguments.h"
 #include "console_backend.h"
 #include "host/paths.h"
+#include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
+namespace ids = reports_ids;
 
 int UsageError(std::string_view command, const std::string& message, const char* usage) {
     std::fprintf(stderr, "tolvane-cli %.*s: %s\nusage: tolvane-cli %s\n",
@@ -113,8 +113,8 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     CBatchReportsDlg dialog(server);
     run.Open(dialog);
     // As the store manager runs it: Daily Sales Recap, then the two dates on the calendar.
-    if (!Click(dialog, kIdSalesRecap) || !SelectDate(dialog, kIdCalendar, start) ||
-        !SelectDate(dialog, kIdCalendar, stop)) {
+    if (!Click(dialog, ids::kDailySalesRecap) || !SelectDate(dialog, ids::kCalendar, start) ||
+        !SelectDate(dialog, ids::kCalendar, stop)) {
         return Failure("recap", "the main dialog did not take the dates");
     }
     const std::string path = output.empty() ? dialog.RecapFilePath() : output;
