@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
+#include "host/command_line_words.h"
 #include "host/dates.h"
 #include "host/paths.h"
 #include "host/system.h"
@@ -26,23 +27,6 @@ const ClickEntry<CReportsDlg> kClickTable[] = {
 const NotifyEntry<CReportsDlg> kNotifyTable[] = {
     {MCN_SELECT, ids::kCalendar, &CReportsDlg::OnSelectDate},
 };
-
-// The first two whitespace-separated words of a command line.
-void FirstTwoWords(std::string_view text, std::string* first, std::string* second) {
-    std::string* targets[] = {first, second};
-    std::size_t pos = 0;
-    for (std::string* target : targets) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-            ++pos;
-        }
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') {
-            ++end;
-        }
-        *target = std::string(text.substr(pos, end - pos));
-        pos = end;
-    }
-}
 
 }  // namespace
 
@@ -109,15 +93,12 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
 
 bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     m_strServerName.clear();
-    if (!commandLine.empty()) {
-        std::string first;
-        std::string second;  // the store identifier: the work sheet reads it itself
-        FirstTwoWords(commandLine, &first, &second);
-        // A name of one or two characters is no computer name. Longer words are taken whole:
-        // a server's DNS name may well be longer than a NetBIOS name.
-        if (first.size() > 2) {
-            m_strServerName = first;
-        }
+    // The second word, the store identifier, is the work sheet's: it reads it itself.
+    std::string_view first = CommandLineWord(commandLine, kServerWord);
+    // A name of one or two characters is no computer name. Longer words are taken whole: a
+    // server's DNS name may well be longer than a NetBIOS name.
+    if (first.size() > 2) {
+        m_strServerName = std::string(first);
     }
     // An unreadable computer name reads as empty: with no server named on the command line
     // the server is then this computer, which is what a store computer standing alone needs.

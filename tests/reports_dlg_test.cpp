@@ -12,6 +12,7 @@
 #include "host/system.h"
 #include "res/control_ids.h"
 #include "support/temp_drive.h"
+#include "worksheet/sheet_table.h"
 
 namespace tolvane {
 namespace {
@@ -114,6 +115,32 @@ TEST_F(ReportsDlgTest, ServerComesFromTheCommandLineAndTheComputerName) {
         EXPECT_EQ(dialog.m_strRootDir, c.root) << "'" << c.commandLine << "'";
         EXPECT_EQ(dialog.m_strBDriveDir, c.queueDir) << "'" << c.commandLine << "'";
         EXPECT_EQ(dialog.m_strServerName, c.serverName) << "'" << c.commandLine << "'";
+    }
+}
+
+// The main dialog takes the server from the first word and the work sheet the store from the
+// second, by one reading: a line feed between them separates them for both, so the server is
+// never "SRV\n1234" while the store is "1234".
+TEST_F(ReportsDlgTest, ServerAndStoreIdAreTheWordsOfOneReading) {
+    const struct {
+        const char* commandLine;
+        const char* serverName;
+        const char* root;
+        const char* storeId;
+    } kCases[] = {
+        {"SRV\n1234", "SRV", "\\\\SRV\\C\\", "1234"},
+        {"SRV\r\n1234\r\n", "SRV", "\\\\SRV\\C\\", "1234"},
+        {"\fREG1\v77\f", "REG1", "\\\\REG1\\C\\", "77"},
+        {"store7\n1234", "store7", "C:\\", "1234"},
+        {"R1\n1234", "STORE7", "C:\\", "1234"},  // too short for a name: this computer
+    };
+    for (const auto& c : kCases) {
+        SetCommandLine(c.commandLine);
+        CReportsDlg dialog;
+        ui->Open(dialog);
+        EXPECT_EQ(dialog.m_strServerName, c.serverName) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.m_strRootDir, c.root) << "'" << c.commandLine << "'";
+        EXPECT_EQ(StoreIdFromCommandLine(CommandLine()), c.storeId) << "'" << c.commandLine << "'";
     }
 }
 

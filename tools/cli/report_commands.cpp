@@ -7,6 +7,7 @@
 #include "batch_dialogs.h"
 #include "cli_arguments.h"
 #include "console_backend.h"
+#include "host/command_line_words.h"
 #include "host/paths.h"
 #include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
@@ -31,12 +32,6 @@ int Failure(std::string_view command, const std::string& message) {
 void PrintLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-}
-
-// A command-line word of the program: not empty and without white space, since the program
-// splits its command line at white space.
-bool IsOneWord(std::string_view text) {
-    return !text.empty() && text.find_first_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
 // The dialogs' backend for the length of one command, with the dialog as the main window
@@ -90,7 +85,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     std::string server;
     if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
         server = found->second;
-        if (!IsOneWord(server)) {
+        if (!IsOneCommandLineWord(server)) {
             return UsageError("recap", "--server needs a computer name (one word)", kUsage);
         }
     }
@@ -179,7 +174,7 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     }
     std::string storeId;
     if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
-        if (!IsOneWord(found->second)) {
+        if (!IsOneCommandLineWord(found->second)) {
             return UsageError("worksheet", "--store needs a store identifier (one word)", kUsage);
         }
         // As much of it as the program keeps of its command line's second word.
