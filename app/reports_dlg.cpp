@@ -3,56 +3,30 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
+#include "host/command_line_words.h"
 #include "host/dates.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdExit = 1000;
-constexpr int kIdWorkSheet = 1001;
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdStart = 1003;
-constexpr int kIdCalendar = 1004;
-constexpr int kIdStop = 1005;
-constexpr int kIdList = 1026;
-constexpr int kIdBanner = 1034;
-constexpr int kIdBack = 1037;
-constexpr int kIdWriteFile = 1038;
-constexpr int kIdPrintDisplay = 1044;
-constexpr int kIdRecapNotes = 1046;
+namespace ids = reports_ids;
 
 const ClickEntry<CReportsDlg> kClickTable[] = {
-    {kIdExit, &CReportsDlg::OnClickExit},
-    {kIdSalesRecap, &CReportsDlg::OnClickDailySalesRecap},
-    {kIdWorkSheet, &CReportsDlg::OnClickDailyWorkSheet},
-    {kIdBack, &CReportsDlg::OnClickBack},
-    {kIdWriteFile, &CReportsDlg::OnClickWriteFile},
-    {kIdPrintDisplay, &CReportsDlg::OnClickPrintDisplay},
+    {ids::kExit, &CReportsDlg::OnClickExit},
+    {ids::kDailySalesRecap, &CReportsDlg::OnClickDailySalesRecap},
+    {ids::kDailyWorkSheet, &CReportsDlg::OnClickDailyWorkSheet},
+    {ids::kBack, &CReportsDlg::OnClickBack},
+    {ids::kWriteFile, &CReportsDlg::OnClickWriteFile},
+    {ids::kPrintDisplay, &CReportsDlg::OnClickPrintDisplay},
 };
 
 const NotifyEntry<CReportsDlg> kNotifyTable[] = {
-    {MCN_SELECT, kIdCalendar, &CReportsDlg::OnSelectDate},
+    {MCN_SELECT, ids::kCalendar, &CReportsDlg::OnSelectDate},
 };
-
-// The first two whitespace-separated words of a command line.
-void FirstTwoWords(std::string_view text, std::string* first, std::string* second) {
-    std::string* targets[] = {first, second};
-    std::size_t pos = 0;
-    for (std::string* target : targets) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-            ++pos;
-        }
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') {
-            ++end;
-        }
-        *target = std::string(text.substr(pos, end - pos));
-        pos = end;
-    }
-}
 
 }  // namespace
 
@@ -65,17 +39,17 @@ std::string QueueFileName(const Date& date) {
 CReportsDlg::CReportsDlg() : Dialog(IDD_REPORTS_DIALOG) {}
 
 void CReportsDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(kIdList, m_List);
-    dx.Control(kIdCalendar, m_Calendar);
-    dx.Control(kIdStart, m_btnStart);
-    dx.Control(kIdStop, m_btnStop);
-    dx.Control(kIdSalesRecap, m_btnSalesRecap);
-    dx.Control(kIdWorkSheet, m_btnWorkSheet);
-    dx.Control(kIdBanner, m_btnBanner);
-    dx.Control(kIdBack, m_btnBack);
-    dx.Control(kIdWriteFile, m_btnWriteFile);
-    dx.Control(kIdPrintDisplay, m_btnPrintDisplay);
-    dx.Control(kIdRecapNotes, m_stcRecapNotes);
+    dx.Control(ids::kList, m_List);
+    dx.Control(ids::kCalendar, m_Calendar);
+    dx.Control(ids::kStartDate, m_btnStart);
+    dx.Control(ids::kStopDate, m_btnStop);
+    dx.Control(ids::kDailySalesRecap, m_btnSalesRecap);
+    dx.Control(ids::kDailyWorkSheet, m_btnWorkSheet);
+    dx.Control(ids::kBanner, m_btnBanner);
+    dx.Control(ids::kBack, m_btnBack);
+    dx.Control(ids::kWriteFile, m_btnWriteFile);
+    dx.Control(ids::kPrintDisplay, m_btnPrintDisplay);
+    dx.Control(ids::kRecapNotes, m_stcRecapNotes);
 }
 
 bool CReportsDlg::OnClickEvent(int id) {
@@ -119,15 +93,12 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
 
 bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     m_strServerName.clear();
-    if (!commandLine.empty()) {
-        std::string first;
-        std::string second;  // the store identifier: the work sheet reads it itself
-        FirstTwoWords(commandLine, &first, &second);
-        // A name of one or two characters is no computer name. Longer words are taken whole:
-        // a server's DNS name may well be longer than a NetBIOS name.
-        if (first.size() > 2) {
-            m_strServerName = first;
-        }
+    // The second word, the store identifier, is the work sheet's: it reads it itself.
+    std::string_view first = CommandLineWord(commandLine, kServerWord);
+    // A name of one or two characters is no computer name. Longer words are taken whole: a
+    // server's DNS name may well be longer than a NetBIOS name.
+    if (first.size() > 2) {
+        m_strServerName = std::string(first);
     }
     // An unreadable computer name reads as empty: with no server named on the command line
     // the server is then this computer, which is what a store computer standing alone needs.

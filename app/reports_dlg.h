@@ -49,17 +49,17 @@ class CReportsDlg : public Dialog {
     std::string m_strComputerName;
     std::string m_strServerName;
 
-    CSortListCtrl m_List;       // 1026
-    CMonthCalCtrl m_Calendar;   // 1004
-    CBtnEnh m_btnStart;         // 1003, shows the start date
-    CBtnEnh m_btnStop;          // 1005, shows the stop date
-    CBtnEnh m_btnSalesRecap;    // 1002
-    CBtnEnh m_btnWorkSheet;     // 1001
-    CBtnEnh m_btnBanner;        // 1034, the status banner
-    CBtnEnh m_btnBack;          // 1037
-    CBtnEnh m_btnWriteFile;     // 1038
-    CBtnEnh m_btnPrintDisplay;  // 1044
-    // 1046: the recap's notes line under the list, two lines high, shown in the result layout:
+    CSortListCtrl m_List;
+    CMonthCalCtrl m_Calendar;
+    CBtnEnh m_btnStart;  // shows the start date
+    CBtnEnh m_btnStop;   // shows the stop date
+    CBtnEnh m_btnSalesRecap;
+    CBtnEnh m_btnWorkSheet;
+    CBtnEnh m_btnBanner;  // the status banner
+    CBtnEnh m_btnBack;
+    CBtnEnh m_btnWriteFile;
+    CBtnEnh m_btnPrintDisplay;
+    // The recap's notes line under the list, two lines high, shown in the result layout:
     // where the recap file went, or why it could not be written.
     CStatic m_stcRecapNotes;
 

@@ -22,14 +22,13 @@
 #include "framework/headless_backend.h"
 #include "host/paths.h"
 #include "recap_bench_data.h"
+#include "res/control_ids.h"
 #include "support/recap_reference.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
-constexpr int kIdBack = 1037;
+namespace ids = reports_ids;
 
 // A timing in wall-clock seconds and in processor seconds of this process. On a machine
 // shared with other work the processor time is the steadier figure.
@@ -129,10 +128,10 @@ int Main(int argc, char** argv) {
     // Back, Daily Sales Recap and the start date outside the timing; the stop date runs it.
     Timing recap;
     for (int run = 0; run < 3; ++run) {
-        Click(program, kIdBack);
-        Click(program, kIdSalesRecap);
-        SelectDate(program, kIdCalendar, first);
-        Timing timing = Measure([&] { SelectDate(program, kIdCalendar, last); });
+        Click(program, ids::kBack);
+        Click(program, ids::kDailySalesRecap);
+        SelectDate(program, ids::kCalendar, first);
+        Timing timing = Measure([&] { SelectDate(program, ids::kCalendar, last); });
         recap.wall = std::min(recap.wall, timing.wall);
         recap.cpu = std::min(recap.cpu, timing.cpu);
     }

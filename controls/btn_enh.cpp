@@ -11,10 +11,6 @@ void CBtnEnh::SetCaptionAndColors(std::string_view text, COLORREF textColor, COL
     SetWindowText(text);
 }
 
-bool CBtnEnh::HasLeftArrowPicture() const {
-    return Template() != nullptr && (Template()->style & kStylePictureLeftArrow) != 0;
-}
-
 void ShowBannerText(CBtnEnh& banner, std::string_view text) {
     constexpr COLORREF kWhite = 0x00FFFFFF;
     constexpr COLORREF kBlue = 0x00FF0000;  // the platform's colour order is blue, green, red

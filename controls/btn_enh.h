@@ -19,12 +19,11 @@ class CBtnEnh : public Control {
                              std::int16_t option1, std::int16_t option2, std::int16_t option3,
                              std::int16_t option4, std::int16_t option5);
 
-    // The colours set by SetCaptionAndColors; empty while the button keeps its own look.
-    std::optional<COLORREF> TextColor() const { return m_clrText; }
-    std::optional<COLORREF> BackColor() const { return m_clrBack; }
+    bool FitsKind(ControlKind kind) const override { return kind == ControlKind::kEnhancedButton; }
 
-    // The button shows a left-pointing arrow picture (the keypad's Correct entry).
-    bool HasLeftArrowPicture() const;
+    // The colours set by SetCaptionAndColors; empty while the button keeps its own look.
+    std::optional<COLORREF> TextColor() const override { return m_clrText; }
+    std::optional<COLORREF> BackColor() const override { return m_clrBack; }
 
   private:
     std::optional<COLORREF> m_clrText;

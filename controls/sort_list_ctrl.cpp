@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/backend.h"
+
 namespace tolvane {
 namespace {
 
@@ -258,6 +260,11 @@ void CSortListCtrl::PreSubclassWindow(COLORREF buttonFace, COLORREF window) {
     } else {
         SetTextBkColor(buttonFace == 0x00535353 ? 0x00000000 : 0x00535353);
     }
+}
+
+void CSortListCtrl::PreSubclassWindow() {
+    PreSubclassWindow(CurrentBackend().GetSysColor(COLOR_BTNFACE),
+                      CurrentBackend().GetSysColor(COLOR_WINDOW));
 }
 
 int CSortListCtrl::CompareTexts(std::string_view a, std::string_view b) {

@@ -12,42 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/control.h"
+#include "framework/list_control.h"
 
 namespace tolvane {
 
-// Column formats.
-inline constexpr int LVCFMT_LEFT = 0;
-inline constexpr int LVCFMT_RIGHT = 1;
-inline constexpr int LVCFMT_CENTER = 2;
 // Column mask flags: which members of a column description are given.
 inline constexpr unsigned LVCF_FMT = 0x1;
 inline constexpr unsigned LVCF_WIDTH = 0x2;
 inline constexpr unsigned LVCF_TEXT = 0x4;
 inline constexpr unsigned LVCF_SUBITEM = 0x8;
-// Extended list styles.
-inline constexpr std::uint32_t LVS_EX_GRIDLINES = 0x1;
-inline constexpr std::uint32_t LVS_EX_FULLROWSELECT = 0x20;
-// Colour values that are no colour.
-inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
-// Measures text in pixels as the list draws it.
-class TextMeasure {
+class CSortListCtrl : public ListControl {
   public:
-    virtual ~TextMeasure() = default;
-    virtual int Width(std::string_view text) const = 0;
-};
-
-class CSortListCtrl : public Control {
-  public:
-    struct Column {
-        std::string heading;
-        int format = LVCFMT_LEFT;
-        int width = 0;
-        int subItem = 0;
-    };
-
     CSortListCtrl();
 
     // Inserts a column at `column` whose width is the heading's pixel width plus 15. `subItem`
@@ -59,9 +35,9 @@ class CSortListCtrl : public Control {
     // Inserts a column with a given width in pixels. Returns its index, -1 on failure.
     int InsertColumn(int column, std::string_view heading, int format, int width, int subItem = -1);
     bool DeleteColumn(int column);
-    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const Column& GetColumn(int column) const { return m_columns.at(column); }
-    int GetColumnWidth(int column) const;
+    int GetColumnCount() const override { return static_cast<int>(m_columns.size()); }
+    const Column& GetColumn(int column) const override { return m_columns.at(column); }
+    int GetColumnWidth(int column) const override;
     bool SetColumnWidth(int column, int width);
     // Pixel width of a text in the list's font.
     int GetStringWidth(std::string_view text) const;
@@ -73,8 +49,8 @@ class CSortListCtrl : public Control {
     int InsertItem(int row, std::string_view text);
     bool SetItemText(int row, int column, std::string_view text);
     // The cell's text; empty for a cell never written or a row or column that does not exist.
-    const std::string& GetItemText(int row, int column) const;
-    int GetItemCount() const { return static_cast<int>(m_rows.size()); }
+    const std::string& GetItemText(int row, int column) const override;
+    int GetItemCount() const override { return static_cast<int>(m_rows.size()); }
     bool DeleteAllItems();
     std::uint32_t GetItemData(int row) const;
     bool SetItemData(int row, std::uint32_t data);
@@ -84,30 +60,32 @@ class CSortListCtrl : public Control {
     void SelectItem(int row);
     // The next selected row after `after` (-1 = from the first row), or -1.
     int GetNextSelected(int after) const;
-    bool IsSelected(int row) const;
+    bool IsSelected(int row) const override;
     // A person's click changed the selected state of a row (backends call this).
-    void SetSelectedByUser(int row, bool selected);
+    void SetSelectedByUser(int row, bool selected) override;
 
     void SetExtendedStyle(std::uint32_t style);
-    std::uint32_t GetExtendedStyle() const { return m_nExtendedStyle; }
+    std::uint32_t GetExtendedStyle() const override { return m_nExtendedStyle; }
     void SetAltRowBkColor(COLORREF color);
     void SetAltRowTextColor(COLORREF color);
-    COLORREF AltRowBkColor() const { return m_clrAltRowBk; }
-    COLORREF AltRowTextColor() const { return m_clrAltRowText; }
+    COLORREF AltRowBkColor() const override { return m_clrAltRowBk; }
+    COLORREF AltRowTextColor() const override { return m_clrAltRowText; }
     void SetTextBkColor(COLORREF color);
-    COLORREF GetTextBkColor() const { return m_clrTextBk; }
+    COLORREF GetTextBkColor() const override { return m_clrTextBk; }
 
     // Chooses the item text background when the list binds to its dialog: when the list has no
     // text background of its own and the system's button-face and window colours are equal, a
     // colour that stands out from both (light faces get white or silver, dark ones grey or black).
     void PreSubclassWindow(COLORREF buttonFace, COLORREF window);
+    // Binding to its dialog makes that choice from the current backend's system colours.
+    void PreSubclassWindow() override;
 
     // Header click: sorts by `column`; a repeated click on the same column reverses the order,
     // a click on another column keeps the direction. The list's first sort runs numbers from
     // the largest down and texts from A up.
-    void OnColumnClick(int column);
-    int SortColumn() const { return m_nSortColumn; }
-    bool SortAscending() const { return m_bSortAscending; }
+    void OnColumnClick(int column) override;
+    int SortColumn() const override { return m_nSortColumn; }
+    bool SortAscending() const override { return m_bSortAscending; }
 
     // How a column's cells compare: kNumber when every cell that is not blank holds a whole
     // number and at least one does, kText otherwise (an empty column, or any other text).
@@ -127,7 +105,7 @@ class CSortListCtrl : public Control {
     void SetRedraw(bool redraw);
 
     // The measure of the list's font; without one, every character is kHeadlessCharWidth wide.
-    void SetTextMeasure(const TextMeasure* measure) { m_pMeasure = measure; }
+    void SetTextMeasure(const TextMeasure* measure) override { m_pMeasure = measure; }
     static constexpr int kHeadlessCharWidth = 7;
 
   private:

@@ -3,6 +3,7 @@
 // the window system. A backend shows the state (Qt widgets) or only keeps it (headless tests);
 // it learns of every change through the control's observer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ constexpr int BlueOf(COLORREF color) {
 }
 
 class Control;
+class ListControl;
+class CMonthCalCtrl;
 
 enum class ControlChange {
     kVisibility,
@@ -74,6 +77,24 @@ class Control {
     // Creates the control from its template entry; called by the dialog.
     virtual void Create(const ControlTemplate& entry);
 
+    // True when this class can stand for a template control of `kind`: a dialog binds a member
+    // only to a control whose kind it fits. The plain Control fits none: the dialog makes one
+    // for a template control of a kind whose class the framework does not know (an enhanced
+    // button, a report list) until the dialog binds a member of that class to it. Unbound, it
+    // shows its template's text and sends its clicks.
+    virtual bool FitsKind(ControlKind) const { return false; }
+    // Called once the control is bound to its dialog, before the dialog initialises it further.
+    virtual void PreSubclassWindow() {}
+
+    // What a backend needs beyond text, visibility and focus, by the kind of control; nullptr
+    // for a control that is not of that kind.
+    virtual ListControl* AsList() { return nullptr; }
+    virtual CMonthCalCtrl* AsCalendar() { return nullptr; }
+    // The colours the program gave the control's text and face; empty while it keeps the look
+    // of its kind.
+    virtual std::optional<COLORREF> TextColor() const { return std::nullopt; }
+    virtual std::optional<COLORREF> BackColor() const { return std::nullopt; }
+
   protected:
     void Notify(ControlChange change, int row = -1, int column = -1);
 
@@ -87,8 +108,19 @@ class Control {
 };
 
 // Static text, icon, edit control and plain push button need nothing beyond Control.
-class CStatic : public Control {};
-class CEdit : public Control {};
-class CButton : public Control {};
+class CStatic : public Control {
+  public:
+    bool FitsKind(ControlKind kind) const override {
+        return kind == ControlKind::kStatic || kind == ControlKind::kIcon;
+    }
+};
+class CEdit : public Control {
+  public:
+    bool FitsKind(ControlKind kind) const override { return kind == ControlKind::kEdit; }
+};
+class CButton : public Control {
+  public:
+    bool FitsKind(ControlKind kind) const override { return kind == ControlKind::kPushButton; }
+};
 
 }  // namespace tolvane

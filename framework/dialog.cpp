@@ -1,32 +1,30 @@
 #include "framework/dialog.h"
 
 #include <cstdlib>
-#include <typeinfo>
 
-#include "controls/btn_enh.h"
-#include "controls/sort_list_ctrl.h"
 #include "framework/month_cal_ctrl.h"
 
 namespace tolvane {
 namespace {
 
+// The framework's own control classes; the classes of the other kinds are the dialogs'
+// members, which replace the plain control made here when they are bound.
 std::unique_ptr<Control> MakeControl(ControlKind kind) {
     switch (kind) {
-        case ControlKind::kEnhancedButton:
-            return std::make_unique<CBtnEnh>();
         case ControlKind::kMonthCalendar:
             return std::make_unique<CMonthCalCtrl>();
-        case ControlKind::kListView:
-            return std::make_unique<CSortListCtrl>();
         case ControlKind::kEdit:
             return std::make_unique<CEdit>();
         case ControlKind::kPushButton:
             return std::make_unique<CButton>();
         case ControlKind::kStatic:
         case ControlKind::kIcon:
+            return std::make_unique<CStatic>();
+        case ControlKind::kEnhancedButton:
+        case ControlKind::kListView:
             break;
     }
-    return std::make_unique<CStatic>();
+    return std::make_unique<Control>();
 }
 
 const DialogTemplate& TemplateOrDie(int id) {
@@ -101,17 +99,13 @@ void Dialog::Rebind(int id, Control& member) {
         if (current->GetDlgCtrlID() != id || current == &member) {
             continue;
         }
-        // A member must be of the class the template's kind makes.
-        std::unique_ptr<Control> made = MakeControl(current->Kind());
-        if (typeid(member) != typeid(*made)) {
+        // A member must be of a class that fits the template's kind.
+        if (!member.FitsKind(current->Kind())) {
             std::abort();
         }
         member.Create(*current->Template());
         m_controls[i] = &member;
-        if (auto* list = dynamic_cast<CSortListCtrl*>(&member)) {
-            list->PreSubclassWindow(CurrentBackend().GetSysColor(COLOR_BTNFACE),
-                                    CurrentBackend().GetSysColor(COLOR_WINDOW));
-        }
+        member.PreSubclassWindow();
         return;
     }
 }

@@ -1,7 +1,7 @@
 #include "framework/headless_backend.h"
 
-#include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
+#include "framework/list_control.h"
 #include "framework/month_cal_ctrl.h"
 
 namespace tolvane {
@@ -96,6 +96,14 @@ Control* Reachable(Dialog& dialog, int id) {
     return control;
 }
 
+ListControl* AsList(Control* control) {
+    return control != nullptr ? control->AsList() : nullptr;
+}
+
+CMonthCalCtrl* AsCalendar(Control* control) {
+    return control != nullptr ? control->AsCalendar() : nullptr;
+}
+
 }  // namespace
 
 bool Click(Dialog& dialog, int id) {
@@ -109,7 +117,7 @@ bool Click(Dialog& dialog, int id) {
 }
 
 bool SelectDate(Dialog& dialog, int calendarId, const Date& date) {
-    auto* calendar = dynamic_cast<CMonthCalCtrl*>(Reachable(dialog, calendarId));
+    CMonthCalCtrl* calendar = AsCalendar(Reachable(dialog, calendarId));
     if (calendar == nullptr || !IsValidDate(date)) {
         return false;
     }
@@ -119,7 +127,7 @@ bool SelectDate(Dialog& dialog, int calendarId, const Date& date) {
 }
 
 bool ClickList(Dialog& dialog, int listId, int row) {
-    auto* list = dynamic_cast<CSortListCtrl*>(Reachable(dialog, listId));
+    ListControl* list = AsList(Reachable(dialog, listId));
     if (list == nullptr) {
         return false;
     }
@@ -131,7 +139,7 @@ bool ClickList(Dialog& dialog, int listId, int row) {
 }
 
 bool ClickHeader(Dialog& dialog, int listId, int column) {
-    auto* list = dynamic_cast<CSortListCtrl*>(Reachable(dialog, listId));
+    ListControl* list = AsList(Reachable(dialog, listId));
     if (list == nullptr || column < 0 || column >= list->GetColumnCount()) {
         return false;
     }
@@ -140,7 +148,7 @@ bool ClickHeader(Dialog& dialog, int listId, int column) {
 }
 
 bool SelectRowByClick(Dialog& dialog, int listId, int row) {
-    auto* list = dynamic_cast<CSortListCtrl*>(Reachable(dialog, listId));
+    ListControl* list = AsList(Reachable(dialog, listId));
     if (list == nullptr || row < 0 || row >= list->GetItemCount()) {
         return false;
     }

@@ -8,6 +8,9 @@ namespace tolvane {
 
 class CMonthCalCtrl : public Control {
   public:
+    bool FitsKind(ControlKind kind) const override { return kind == ControlKind::kMonthCalendar; }
+    CMonthCalCtrl* AsCalendar() override { return this; }
+
     // The current selection; false when none has been made yet.
     bool GetCurSel(Date* date) const {
         if (!m_bHasSelection) {

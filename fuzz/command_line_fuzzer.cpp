@@ -5,7 +5,7 @@
 // Input: a command line.
 //
 // Properties: any split arguments, quoted back by the Windows rules, split into the same
-// arguments; the server word holds no blank and its root directory maps under the UNC root;
+// arguments; the server word holds no white space and its root directory maps under the UNC root;
 // the store identifier is one word of at most 31 characters, and when it passes as a plain
 // file name it names an entry of the current directory and nothing above it; tolvane-cli's
 // options are sorted as declared, and a date or key it takes writes back as it was given.
@@ -20,6 +20,7 @@
 #include "cli/cli_arguments.h"
 #include "framework/headless_backend.h"
 #include "fuzz_support.h"
+#include "host/command_line_words.h"
 #include "host/paths.h"
 #include "host/process.h"
 #include "host/system.h"
@@ -75,7 +76,11 @@ void CheckServer(const std::string& line) {
     const bool local = dialog.ResolveServer(line);
     SetComputerNameSource({});
     const std::string& server = dialog.m_strServerName;
-    FUZZ_CHECK(server.find_first_of(" \t") == std::string::npos, "server \"" + server + "\"");
+    for (char c : server) {
+        // The store identifier is read from the same words: a blank inside the server name
+        // would make the two readings disagree.
+        FUZZ_CHECK(!IsCommandLineSpace(c), "server \"" + server + "\"");
+    }
     if (local) {
         FUZZ_CHECK(dialog.m_strRootDir == "C:\\", "a local root of " + dialog.m_strRootDir);
         return;

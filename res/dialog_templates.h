@@ -1,7 +1,7 @@
 #pragma once
 // The dialog templates of the program as data: each control's id, kind, position and size in
 // dialog units, its initial caption and style. Both the Qt windows and the headless test
-// backend build their dialogs from these.
+// backend build their dialogs from these. The controls' ids are named in res/control_ids.h.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -27,8 +27,11 @@ enum ControlStyle : std::uint32_t {
     kStyleAutoHScroll = 1u << 3,  // edit scrolls horizontally
     kStyleTabStop = 1u << 4,
     kStyleDefaultButton = 1u << 5,
-    kStyleNoToday = 1u << 6,          // calendar without the line that shows today's date
-    kStylePictureLeftArrow = 1u << 7  // enhanced button shows a left-pointing arrow
+    kStyleNoToday = 1u << 6,           // calendar without the line that shows today's date
+    kStylePictureLeftArrow = 1u << 7,  // enhanced button shows a left-pointing arrow
+    // An enhanced button that only shows something (a date, a banner): no dialog handles its
+    // click, so it must not look pressable.
+    kStyleDisplayOnly = 1u << 8,
 };
 
 // Dialog frame styles.

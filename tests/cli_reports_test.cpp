@@ -16,6 +16,7 @@
 #include "host/system.h"
 #include "keyfile/key_file_writer.h"
 #include "keyfile/little_endian.h"
+#include "res/control_ids.h"
 #include "support/built_tools.h"
 #include "support/program_run.h"
 #include "support/recap_fixture.h"
@@ -396,9 +397,7 @@ TEST_F(CliWorksheetTest, MissingSpecificationIsReportedAsTheSheetReportsIt) {
 
 // --- recap ---
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
-constexpr int kIdWriteFile = 1038;
+namespace ids = reports_ids;
 
 class CliRecapTest : public ::testing::Test {
   protected:
@@ -442,10 +441,10 @@ class CliRecapTest : public ::testing::Test {
         ScopedHeadlessBackend ui;
         CReportsDlg dialog;
         ui->Open(dialog);
-        EXPECT_TRUE(Click(dialog, kIdSalesRecap));
-        EXPECT_TRUE(SelectDate(dialog, kIdCalendar, {2009, 9, 1}));
-        EXPECT_TRUE(SelectDate(dialog, kIdCalendar, {2009, 9, 3}));
-        EXPECT_TRUE(Click(dialog, kIdWriteFile));
+        EXPECT_TRUE(Click(dialog, ids::kDailySalesRecap));
+        EXPECT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 1}));
+        EXPECT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 3}));
+        EXPECT_TRUE(Click(dialog, ids::kWriteFile));
         std::string bytes = m_drive.ReadFile(dialog.m_strRecapFile);
         std::filesystem::remove(HostPath(dialog.m_strRecapFile));
         return bytes;

@@ -18,6 +18,7 @@
 #include "host/file_system.h"
 #include "host/paths.h"
 #include "host/process.h"
+#include "res/control_ids.h"
 #include "support/built_tools.h"
 #include "support/program_run.h"
 #include "support/recap_fixture.h"
@@ -29,9 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
-constexpr int kIdPrintDisplay = 1044;
+namespace ids = reports_ids;
 
 // Ten days of about forty tickets: enough for voids and odd quantities, quick to make.
 std::vector<std::string> DemoArguments(const std::string& directory, const std::string& seed) {
@@ -197,9 +196,9 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     EXPECT_EQ(dialog.m_strLocation3, "   Tolvane Bay, OR 97365");
     EXPECT_EQ(dialog.m_strLocation4, "          (541) 555-0142");
 
-    ASSERT_TRUE(Click(dialog, kIdSalesRecap));
-    ASSERT_TRUE(SelectDate(dialog, kIdCalendar, {2009, 9, 1}));
-    ASSERT_TRUE(SelectDate(dialog, kIdCalendar, {2009, 9, 7}));
+    ASSERT_TRUE(Click(dialog, ids::kDailySalesRecap));
+    ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 1}));
+    ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 7}));
     EXPECT_THAT(ui->MessageTexts(), ::testing::IsEmpty());
 
     // The same table as a plain scan of the files, cell by cell; and real sales in it.
@@ -226,7 +225,7 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
 
     // Print Display starts the printing program in c:\pos with the recap file and the
     // headings of this store and week.
-    ASSERT_TRUE(Click(dialog, kIdPrintDisplay));
+    ASSERT_TRUE(Click(dialog, ids::kPrintDisplay));
     const std::string recorded = HostPath("C:\\POS\\print_tool_args.txt");
     for (int i = 0; i < 500 && !fs::exists(recorded); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -11,6 +11,7 @@
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
 #include "host/paths.h"
+#include "res/control_ids.h"
 #include "support/recap_fixture.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
@@ -21,14 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
-constexpr int kIdList = 1026;
-constexpr int kIdBanner = 1034;
-constexpr int kIdBack = 1037;
-constexpr int kIdWriteFile = 1038;
-constexpr int kIdPrintDisplay = 1044;
-constexpr int kIdRecapNotes = 1046;
+namespace ids = reports_ids;
 
 constexpr const char* kRecapFile = "C:\\pos\\Recap1234QU09012009.QUE.csv";
 
@@ -74,10 +68,10 @@ class RecapFlowTest : public ::testing::Test {
 
     // Daily Sales Recap, then 1 and 3 September 2009 on the calendar.
     void RunRecap() {
-        ASSERT_TRUE(Click(m_dlg, kIdSalesRecap));
-        ASSERT_TRUE(SelectDate(m_dlg, kIdCalendar, {2009, 9, 1}));
-        ASSERT_TRUE(SelectDate(m_dlg, kIdCalendar, {2009, 9, 3}));
-        ASSERT_EQ(CaptionOf(m_dlg, kIdBanner), "Select Next Option");
+        ASSERT_TRUE(Click(m_dlg, ids::kDailySalesRecap));
+        ASSERT_TRUE(SelectDate(m_dlg, ids::kCalendar, {2009, 9, 1}));
+        ASSERT_TRUE(SelectDate(m_dlg, ids::kCalendar, {2009, 9, 3}));
+        ASSERT_EQ(CaptionOf(m_dlg, ids::kBanner), "Select Next Option");
     }
 
     // Installs the stand-in printing program as c:\pos\QVL_Tabulo.exe.
@@ -117,27 +111,28 @@ TEST_F(RecapFlowTest, WriteFileWritesTheRecapFile) {
     EXPECT_TRUE(m_backend->WaitCursorWasShown());
     EXPECT_EQ(m_backend->WaitCursorDepth(), 0);
 
-    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
 
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
     EXPECT_EQ(m_dlg.m_strRecapFile, kRecapFile);
     EXPECT_THAT(m_backend->MessageTexts(), IsEmpty());
     // Where the file went is on the screen, with no box to dismiss.
-    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes), "Written to C:\\pos\\Recap1234QU09012009.QUE.csv");
+    EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes),
+              "Written to C:\\pos\\Recap1234QU09012009.QUE.csv");
 
     // Back and the same range again: the table is rebuilt, not added to, and nothing said of
     // the earlier recap stays on its notes line.
-    ASSERT_TRUE(Click(m_dlg, kIdBack));
+    ASSERT_TRUE(Click(m_dlg, ids::kBack));
     RunRecap();
-    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes), "");
-    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes), "");
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
 }
 
 TEST_F(RecapFlowTest, WriteFileKeepsTheSortedOrder) {
     RunRecap();
-    ASSERT_TRUE(ClickHeader(m_dlg, kIdList, 2));  // Description, ascending
-    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 2));  // Description, ascending
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
     EXPECT_EQ(
         m_drive.ReadFile(kRecapFile),
         "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,Day7,\r\n"
@@ -154,8 +149,8 @@ TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
     WriteQueue("QU09022009.QUE", sodas);
     RunRecap();
 
-    ASSERT_TRUE(ClickHeader(m_dlg, kIdList, 3));  // Sold: the best seller on top
-    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));  // Sold: the best seller on top
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
     const std::string header =
         "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,Day7,\r\n";
     EXPECT_EQ(m_drive.ReadFile(kRecapFile),
@@ -166,8 +161,8 @@ TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
                   ",,Food subtotal,,,5,,,,,,,,,\r\n"
                   ",,Drink subtotal,,,505,,,,,,,,,\r\n");
 
-    ASSERT_TRUE(ClickHeader(m_dlg, kIdList, 3));  // and back: the subtotals sell nothing
-    ASSERT_TRUE(Click(m_dlg, kIdWriteFile));
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));  // and back: the subtotals sell nothing
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
     EXPECT_EQ(m_drive.ReadFile(kRecapFile),
               header +
                   ",,Food subtotal,,,5,,,,,,,,,\r\n"
@@ -181,7 +176,7 @@ TEST_F(RecapFlowTest, PrintDisplayStartsThePrintToolWithTheHeadings) {
     InstallPrintTool();
     RunRecap();
 
-    ASSERT_TRUE(Click(m_dlg, kIdPrintDisplay));
+    ASSERT_TRUE(Click(m_dlg, ids::kPrintDisplay));
 
     const std::string title = "               Item SALES RECAP                                 ";
     // Location line 2 takes the last 24 columns, so none of its characters is lost.
@@ -199,7 +194,7 @@ TEST_F(RecapFlowTest, PrintDisplayStartsThePrintToolWithTheHeadings) {
                 ElementsAre(HostPath("C:\\pos"), kRecapFile, "-P", "-WLLLRRRRRRRRRRRLL",
                             title + "\"" + location + "\"" + dates));
     EXPECT_THAT(m_backend->MessageTexts(), IsEmpty());
-    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes),
+    EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes),
               "Written to C:\\pos\\Recap1234QU09012009.QUE.csv and sent to the report printer");
 }
 
@@ -207,16 +202,16 @@ TEST_F(RecapFlowTest, APrintToolThatCannotStartIsReported) {
     ScopedEnv path("PATH", m_drive.Root());
     RunRecap();
 
-    ASSERT_TRUE(Click(m_dlg, kIdPrintDisplay));
+    ASSERT_TRUE(Click(m_dlg, ids::kPrintDisplay));
 
     EXPECT_THAT(m_backend->MessageTexts(), ElementsAre("Error Executing Shell Execute HDM350 "));
     EXPECT_EQ(m_backend->Messages()[0].icon, MessageIcon::kExclamation);
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
-    EXPECT_EQ(CaptionOf(m_dlg, kIdRecapNotes),
+    EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes),
               "Written to C:\\pos\\Recap1234QU09012009.QUE.csv; the report printer could not be "
               "started");
     // The dialog carries on in its result layout.
-    EXPECT_TRUE(Click(m_dlg, kIdWriteFile));
+    EXPECT_TRUE(Click(m_dlg, ids::kWriteFile));
 }
 
 TEST(RecapFileTest, WithoutDefinitionsTheFileHoldsTheHeaderOnly) {
@@ -282,19 +277,19 @@ TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
         dlg.SetRecapCell(0, 0, "A");
         dlg.m_nItemCount = 1;
 
-        ASSERT_TRUE(Click(dlg, kIdWriteFile));
+        ASSERT_TRUE(Click(dlg, ids::kWriteFile));
         const std::string written =
             "Recap NOT written: " + file + " could not be written: " + c.cause;
         EXPECT_THAT(backend->MessageTexts(), ElementsAre(written + " " + c.advice));
         EXPECT_EQ(backend->Messages()[0].icon, MessageIcon::kExclamation);
-        EXPECT_EQ(CaptionOf(dlg, kIdRecapNotes), written);
+        EXPECT_EQ(CaptionOf(dlg, ids::kRecapNotes), written);
 
-        ASSERT_TRUE(Click(dlg, kIdPrintDisplay));
+        ASSERT_TRUE(Click(dlg, ids::kPrintDisplay));
         const std::string printed =
             "Recap NOT printed: " + file + " could not be written: " + c.cause;
         EXPECT_THAT(backend->MessageTexts(),
                     ElementsAre(written + " " + c.advice, printed + " " + c.advice));
-        EXPECT_EQ(CaptionOf(dlg, kIdRecapNotes), printed);
+        EXPECT_EQ(CaptionOf(dlg, ids::kRecapNotes), printed);
         EXPECT_EQ(dlg.m_strPrintParameters, "");
 
         EXPECT_EQ(atThePlace(), before);

@@ -10,12 +10,19 @@
 
 #include "framework/headless_backend.h"
 #include "host/system.h"
+#include "res/control_ids.h"
 #include "support/temp_drive.h"
+#include "worksheet/sheet_table.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038, 1044, 1046};
+namespace ids = reports_ids;
+
+constexpr int kAllIds[] = {ids::kExit,      ids::kDailyWorkSheet, ids::kDailySalesRecap,
+                           ids::kCalendar,  ids::kStartDate,      ids::kStopDate,
+                           ids::kBanner,    ids::kList,           ids::kBack,
+                           ids::kWriteFile, ids::kPrintDisplay,   ids::kRecapNotes};
 
 class ReportsDlgTest : public ::testing::Test {
   protected:
@@ -48,8 +55,9 @@ class ReportsDlgTest : public ::testing::Test {
 TEST_F(ReportsDlgTest, StartsInTheSelectionLayout) {
     Open();
     EXPECT_EQ(dlg.GetWindowText(), "Tolvane");
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1001, 1002, 1034}));
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select PROCESS to continue");
+    EXPECT_EQ(VisibleIds(), (std::set<int>{ids::kExit, ids::kDailyWorkSheet, ids::kDailySalesRecap,
+                                           ids::kBanner}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select PROCESS to continue");
     EXPECT_EQ(dlg.m_btnBanner.TextColor(), std::optional<COLORREF>(0x00FFFFFF));
     EXPECT_EQ(dlg.m_btnBanner.BackColor(), std::optional<COLORREF>(0x00FF0000));
     EXPECT_FALSE(dlg.m_bSalesRecap || dlg.m_bWorkSheet || dlg.m_bStartChosen || dlg.m_bStopChosen);
@@ -68,12 +76,14 @@ TEST_F(ReportsDlgTest, ControlsAreCreatedInTemplateOrder) {
     for (Control* control : dlg.Controls()) {
         ids.push_back(control->GetDlgCtrlID());
     }
-    EXPECT_EQ(ids, (std::vector<int>{1000, 1001, 1002, 1004, 1003, 1005, 1034, 1026, 1037, 1038,
-                                     1044, 1046}));
-    EXPECT_EQ(dlg.GetDlgItem(1026), &dlg.m_List);
-    EXPECT_EQ(dlg.GetDlgItem(1003), &dlg.m_btnStart);
-    EXPECT_EQ(CaptionOf(dlg, 1003), "Start Time");
-    EXPECT_EQ(CaptionOf(dlg, 1005), "Stop Time");
+    EXPECT_EQ(ids, (std::vector<int>{ids::kExit, ids::kDailyWorkSheet, ids::kDailySalesRecap,
+                                     ids::kCalendar, ids::kStartDate, ids::kStopDate, ids::kBanner,
+                                     ids::kList, ids::kBack, ids::kWriteFile, ids::kPrintDisplay,
+                                     ids::kRecapNotes}));
+    EXPECT_EQ(dlg.GetDlgItem(ids::kList), &dlg.m_List);
+    EXPECT_EQ(dlg.GetDlgItem(ids::kStartDate), &dlg.m_btnStart);
+    EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Start Time");
+    EXPECT_EQ(CaptionOf(dlg, ids::kStopDate), "Stop Time");
 }
 
 TEST_F(ReportsDlgTest, ServerComesFromTheCommandLineAndTheComputerName) {
@@ -108,76 +118,106 @@ TEST_F(ReportsDlgTest, ServerComesFromTheCommandLineAndTheComputerName) {
     }
 }
 
+// The main dialog takes the server from the first word and the work sheet the store from the
+// second, by one reading: a line feed between them separates them for both, so the server is
+// never "SRV\n1234" while the store is "1234".
+TEST_F(ReportsDlgTest, ServerAndStoreIdAreTheWordsOfOneReading) {
+    const struct {
+        const char* commandLine;
+        const char* serverName;
+        const char* root;
+        const char* storeId;
+    } kCases[] = {
+        {"SRV\n1234", "SRV", "\\\\SRV\\C\\", "1234"},
+        {"SRV\r\n1234\r\n", "SRV", "\\\\SRV\\C\\", "1234"},
+        {"\fREG1\v77\f", "REG1", "\\\\REG1\\C\\", "77"},
+        {"store7\n1234", "store7", "C:\\", "1234"},
+        {"R1\n1234", "STORE7", "C:\\", "1234"},  // too short for a name: this computer
+    };
+    for (const auto& c : kCases) {
+        SetCommandLine(c.commandLine);
+        CReportsDlg dialog;
+        ui->Open(dialog);
+        EXPECT_EQ(dialog.m_strServerName, c.serverName) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.m_strRootDir, c.root) << "'" << c.commandLine << "'";
+        EXPECT_EQ(StoreIdFromCommandLine(CommandLine()), c.storeId) << "'" << c.commandLine << "'";
+    }
+}
+
 TEST_F(ReportsDlgTest, RecapTakesTwoDatesAndEntersTheResultLayout) {
     Open();
-    ASSERT_TRUE(Click(dlg, 1002));
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1004, 1003, 1005, 1034}));
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select START and STOP Dates");
+    ASSERT_TRUE(Click(dlg, ids::kDailySalesRecap));
+    EXPECT_EQ(VisibleIds(), (std::set<int>{ids::kExit, ids::kCalendar, ids::kStartDate,
+                                           ids::kStopDate, ids::kBanner}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select START and STOP Dates");
     EXPECT_TRUE(dlg.m_bSalesRecap);
     EXPECT_FALSE(dlg.m_bWorkSheet);
 
-    ASSERT_TRUE(SelectDate(dlg, 1004, {2009, 3, 5}));
-    EXPECT_EQ(CaptionOf(dlg, 1003), "Thursday, March 05, 2009");
+    ASSERT_TRUE(SelectDate(dlg, ids::kCalendar, {2009, 3, 5}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Thursday, March 05, 2009");
     EXPECT_EQ(dlg.m_strStartQueueFile, "QU03052009.QUE");
     EXPECT_EQ(dlg.m_strStartDate, "Thursday, March 05, 2009");
     EXPECT_TRUE(dlg.m_bStartChosen);
     EXPECT_FALSE(dlg.m_bStopChosen);
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select START and STOP Dates");
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select START and STOP Dates");
 
     // The same day again: a one-day range.
-    ASSERT_TRUE(SelectDate(dlg, 1004, {2009, 3, 5}));
+    ASSERT_TRUE(SelectDate(dlg, ids::kCalendar, {2009, 3, 5}));
     EXPECT_EQ(dlg.m_strStopQueueFile, "QU03052009.QUE");
-    EXPECT_EQ(CaptionOf(dlg, 1005), "Thursday, March 05, 2009");
+    EXPECT_EQ(CaptionOf(dlg, ids::kStopDate), "Thursday, March 05, 2009");
     // The result layout shows the recap's notes line under the list, empty for a new recap.
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1003, 1005, 1034, 1026, 1037, 1038, 1044, 1046}));
-    EXPECT_EQ(CaptionOf(dlg, 1046), "");
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select Next Option");
+    EXPECT_EQ(VisibleIds(),
+              (std::set<int>{ids::kExit, ids::kStartDate, ids::kStopDate, ids::kBanner, ids::kList,
+                             ids::kBack, ids::kWriteFile, ids::kPrintDisplay, ids::kRecapNotes}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kRecapNotes), "");
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select Next Option");
     // The calendar is hidden in the result layout: no date can be picked there.
-    EXPECT_FALSE(SelectDate(dlg, 1004, {2009, 3, 9}));
+    EXPECT_FALSE(SelectDate(dlg, ids::kCalendar, {2009, 3, 9}));
 }
 
 TEST_F(ReportsDlgTest, StopBeforeStartIsAccepted) {
     Open();
-    Click(dlg, 1002);
-    SelectDate(dlg, 1004, {2009, 9, 1});
-    SelectDate(dlg, 1004, {2009, 8, 1});
+    Click(dlg, ids::kDailySalesRecap);
+    SelectDate(dlg, ids::kCalendar, {2009, 9, 1});
+    SelectDate(dlg, ids::kCalendar, {2009, 8, 1});
     EXPECT_EQ(dlg.m_strStartQueueFile, "QU09012009.QUE");
     EXPECT_EQ(dlg.m_strStopQueueFile, "QU08012009.QUE");
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select Next Option");
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select Next Option");
 }
 
 TEST_F(ReportsDlgTest, BackRestoresSelectionAndDateCaptionsStay) {
     Open();
-    Click(dlg, 1002);
-    SelectDate(dlg, 1004, {2009, 3, 5});
-    SelectDate(dlg, 1004, {2009, 3, 7});
-    ASSERT_TRUE(Click(dlg, 1037));
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1001, 1002, 1034}));
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select PROCESS to continue");
+    Click(dlg, ids::kDailySalesRecap);
+    SelectDate(dlg, ids::kCalendar, {2009, 3, 5});
+    SelectDate(dlg, ids::kCalendar, {2009, 3, 7});
+    ASSERT_TRUE(Click(dlg, ids::kBack));
+    EXPECT_EQ(VisibleIds(), (std::set<int>{ids::kExit, ids::kDailyWorkSheet, ids::kDailySalesRecap,
+                                           ids::kBanner}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select PROCESS to continue");
     EXPECT_FALSE(dlg.m_bSalesRecap || dlg.m_bStartChosen || dlg.m_bStopChosen);
 
-    Click(dlg, 1002);
-    EXPECT_EQ(CaptionOf(dlg, 1003), "Thursday, March 05, 2009");
-    EXPECT_EQ(CaptionOf(dlg, 1005), "Saturday, March 07, 2009");
-    SelectDate(dlg, 1004, {2010, 1, 2});
-    EXPECT_EQ(CaptionOf(dlg, 1003), "Saturday, January 02, 2010");
-    EXPECT_EQ(CaptionOf(dlg, 1005), "Saturday, March 07, 2009");
+    Click(dlg, ids::kDailySalesRecap);
+    EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Thursday, March 05, 2009");
+    EXPECT_EQ(CaptionOf(dlg, ids::kStopDate), "Saturday, March 07, 2009");
+    SelectDate(dlg, ids::kCalendar, {2010, 1, 2});
+    EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Saturday, January 02, 2010");
+    EXPECT_EQ(CaptionOf(dlg, ids::kStopDate), "Saturday, March 07, 2009");
 }
 
 TEST_F(ReportsDlgTest, OnlyAnExplicitSelectionCounts) {
     Open();
-    Click(dlg, 1002);
+    Click(dlg, ids::kDailySalesRecap);
     // Paging the calendar moves its selection without the selection notification.
     dlg.m_Calendar.SetCurSel({2009, 4, 5});
     EXPECT_FALSE(dlg.m_bStartChosen);
-    EXPECT_EQ(CaptionOf(dlg, 1003), "Start Time");
+    EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Start Time");
 }
 
 TEST_F(ReportsDlgTest, LongDatesWorkBeyond2038) {
     Open();
-    Click(dlg, 1002);
-    SelectDate(dlg, 1004, {2040, 2, 29});
-    SelectDate(dlg, 1004, {9999, 12, 31});
+    Click(dlg, ids::kDailySalesRecap);
+    SelectDate(dlg, ids::kCalendar, {2040, 2, 29});
+    SelectDate(dlg, ids::kCalendar, {9999, 12, 31});
     EXPECT_EQ(dlg.m_strStartDate, "Wednesday, February 29, 2040");
     EXPECT_EQ(dlg.m_strStartQueueFile, "QU02292040.QUE");
     EXPECT_EQ(dlg.m_strStopDate, "Friday, December 31, 9999");
@@ -185,12 +225,13 @@ TEST_F(ReportsDlgTest, LongDatesWorkBeyond2038) {
 
 TEST_F(ReportsDlgTest, WorkSheetRefusesAnEarlyDateThenOpensOnTheNext) {
     Open();
-    ASSERT_TRUE(Click(dlg, 1001));
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1004, 1003, 1034}));
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select START Date");
+    ASSERT_TRUE(Click(dlg, ids::kDailyWorkSheet));
+    EXPECT_EQ(VisibleIds(),
+              (std::set<int>{ids::kExit, ids::kCalendar, ids::kStartDate, ids::kBanner}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select START Date");
     EXPECT_TRUE(dlg.m_bWorkSheet);
 
-    SelectDate(dlg, 1004, {2000, 12, 31});
+    SelectDate(dlg, ids::kCalendar, {2000, 12, 31});
     ASSERT_EQ(ui->Messages().size(), 1u);
     EXPECT_EQ(ui->Messages()[0].text, "Select BEGINNING Date to Continue");
     EXPECT_EQ(ui->Messages()[0].title, AppName());
@@ -200,18 +241,19 @@ TEST_F(ReportsDlgTest, WorkSheetRefusesAnEarlyDateThenOpensOnTheNext) {
 
     bool sheetRan = false;
     ui->ExpectModal(IDD_WORKSHEET, [&](Dialog&) { sheetRan = true; });
-    SelectDate(dlg, 1004, {2001, 1, 1});
+    SelectDate(dlg, ids::kCalendar, {2001, 1, 1});
     EXPECT_TRUE(sheetRan);
     EXPECT_EQ(ui->ModalRuns(), std::vector<int>{IDD_WORKSHEET});
     // However the sheet closed, the main dialog is back in the selection layout.
-    EXPECT_EQ(VisibleIds(), (std::set<int>{1000, 1001, 1002, 1034}));
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select PROCESS to continue");
+    EXPECT_EQ(VisibleIds(), (std::set<int>{ids::kExit, ids::kDailyWorkSheet, ids::kDailySalesRecap,
+                                           ids::kBanner}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select PROCESS to continue");
     EXPECT_FALSE(dlg.m_bWorkSheet || dlg.m_bStartChosen);
 }
 
 TEST_F(ReportsDlgTest, AboutBoxFromTheSystemMenuLeavesTheDialogAsItWas) {
     Open();
-    Click(dlg, 1002);
+    Click(dlg, ids::kDailySalesRecap);
     ui->ExpectModal(IDD_ABOUTBOX, [](Dialog& about) {
         EXPECT_EQ(about.GetWindowText(), "About Tolvane");
         EXPECT_TRUE(Click(about, IDOK));
@@ -219,7 +261,7 @@ TEST_F(ReportsDlgTest, AboutBoxFromTheSystemMenuLeavesTheDialogAsItWas) {
     dlg.FireSysCommand(IDM_ABOUTBOX | 0x3);  // the low four bits are the system's own
     EXPECT_EQ(ui->ModalRuns(), std::vector<int>{IDD_ABOUTBOX});
     EXPECT_FALSE(dlg.IsEnded());
-    EXPECT_EQ(CaptionOf(dlg, 1034), "Select START and STOP Dates");
+    EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select START and STOP Dates");
     dlg.FireSysCommand(0xF020);  // other system commands are not the About box
     EXPECT_EQ(ui->ModalRuns().size(), 1u);
 }
@@ -231,14 +273,14 @@ TEST_F(ReportsDlgTest, ExitEscapeAndCloseBoxEndInEveryState) {
             CReportsDlg dialog;
             ui->Open(dialog);
             if (state >= 1)
-                Click(dialog, 1002);
+                Click(dialog, ids::kDailySalesRecap);
             if (state >= 2)
-                SelectDate(dialog, 1004, {2009, 3, 5});
+                SelectDate(dialog, ids::kCalendar, {2009, 3, 5});
             if (state >= 3)
-                SelectDate(dialog, 1004, {2009, 3, 6});
+                SelectDate(dialog, ids::kCalendar, {2009, 3, 6});
             switch (way) {
                 case kExit:
-                    EXPECT_TRUE(Click(dialog, 1000));
+                    EXPECT_TRUE(Click(dialog, ids::kExit));
                     EXPECT_EQ(dialog.ModalResult(), IDOK);
                     break;
                 case kEscape:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/headless_backend.h"
+#include "res/control_ids.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -179,11 +180,11 @@ TEST(SortListCtrl, WorkSheetCountColumnSortsByValue) {
         return texts;
     };
 
-    ASSERT_TRUE(ClickHeader(sheet, 1026, kCount));
+    ASSERT_TRUE(ClickHeader(sheet, sheet_ids::kList, kCount));
     EXPECT_EQ(counts(), (std::vector<std::string>{"11", "10", "9", "8", "7", "6", "5", "4", "3",
                                                   "2", "1", "0"}));
     EXPECT_EQ(sheet.GetSheetCell(0, 0), "Item 11");
-    ASSERT_TRUE(ClickHeader(sheet, 1026, kCount));
+    ASSERT_TRUE(ClickHeader(sheet, sheet_ids::kList, kCount));
     EXPECT_EQ(counts(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
                                                   "10", "11"}));
 }

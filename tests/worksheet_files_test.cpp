@@ -15,6 +15,7 @@
 #include "host/paths.h"
 #include "host/status.h"
 #include "host/text_file.h"
+#include "res/control_ids.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/sheet_dates.h"
 #include "worksheet/sheet_table.h"
@@ -101,7 +102,7 @@ TEST_F(SheetFilesTest, MissingSpecificationLeavesTheTableEmpty) {
     EXPECT_TRUE(env.drive.Exists("C:\\Store\\WS"));
     // Save has nothing to write and writes nothing: the week will still start from the
     // item list once it is there.
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
     EXPECT_FALSE(env.drive.Exists(kWeekFile));
     EXPECT_EQ(ui->Messages().size(), 1u);
 }
@@ -139,7 +140,7 @@ TEST_F(SheetFilesTest, SavedSheetRoundTripsByteForByte) {
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 4);
     EXPECT_EQ(Cell(sheet, 0, 11), "3");
     EXPECT_EQ(Cell(sheet, 2, 8), "99");  // totals are taken as saved, not recomputed
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), kSaved);
     EXPECT_TRUE(ui->Messages().empty());
 }
@@ -176,7 +177,7 @@ TEST_F(SheetFilesTest, SaveWritesEveryRowPastEmptyDescriptionsAndAThousandRows) 
     Open(sheet);
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 1205);
     sheet.SetSheetCell(1204, 19, "8");
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
 
     std::string saved = env.drive.ReadFile(kWeekFile);
     std::vector<std::string> lines;
@@ -198,8 +199,8 @@ TEST_F(SheetFilesTest, SaveFollowsTheSortedOrderAndKeepsTheCounts) {
     env.drive.WriteFile(kSpecFile, "Cheese,2,\r\nBuns,1,\r\nLettuce,3,\r\n");
     CWorkSheetDlg sheet;
     Open(sheet);
-    ASSERT_TRUE(ClickHeader(sheet, 1026, 0));
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(ClickHeader(sheet, sheet_ids::kList, 0));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), kHeader + NewItemLine("Buns", "1", "20090305", 1) +
                                                  NewItemLine("Cheese", "2", "20090305", 0) +
                                                  NewItemLine("Lettuce", "3", "20090305", 2));
@@ -297,7 +298,7 @@ TEST(SheetWeekTest, AnEntryIsNeverOverwrittenByTheSameWeekdayOfAnotherWeek) {
         CWorkSheetDlg first;
         ui->Open(first);
         first.SetSheetCell(0, column, "12");
-        ASSERT_TRUE(Click(first, 1042));
+        ASSERT_TRUE(Click(first, sheet_ids::kSave));
         const std::string firstSaved = env.drive.ReadFile(first.m_strSheetFile);
 
         env.SetToday(c.later);
@@ -306,7 +307,7 @@ TEST(SheetWeekTest, AnEntryIsNeverOverwrittenByTheSameWeekdayOfAnotherWeek) {
         EXPECT_EQ(later.m_strSheetFile, c.laterFile);
         EXPECT_EQ(later.GetSheetCell(0, column), "");
         later.SetSheetCell(0, column, "5");
-        ASSERT_TRUE(Click(later, 1042));
+        ASSERT_TRUE(Click(later, sheet_ids::kSave));
 
         EXPECT_EQ(env.drive.ReadFile(c.firstKeptIn), firstSaved);
         EXPECT_EQ(env.drive.ReadFile(c.laterFile), kHeader + SheetLine({{0, "Hamburger Buns"},
@@ -390,13 +391,13 @@ TEST_F(SheetFilesTest, SaveThatCannotWriteTellsThePersonAndKeepsTheEntries) {
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 1);
 
     sheet.SetSheetCell(0, 4, "12");
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
     EXPECT_EQ(ui->MessageTexts(), (std::vector<std::string>{kSaveFailed, kSaveFailed}));
     EXPECT_EQ(Cell(sheet, 0, 4), "12");
 
     // Print does not hand over a file that lacks the entries on the screen (no wait cursor, and
     // no message of a failed start).
-    ASSERT_TRUE(Click(sheet, 1044));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kPrint));
     EXPECT_EQ(ui->Messages().size(), 3u);
     EXPECT_EQ(ui->WaitCursorShows(), 0);
     EXPECT_EQ(Cell(sheet, 0, 4), "12");
@@ -449,7 +450,7 @@ TEST_F(SheetFilesTest, SaveToAReadOnlySheetSaysSoAndLeavesItAlone) {
     CWorkSheetDlg sheet;
     Open(sheet);
     sheet.SetSheetCell(0, 4, "12");
-    ASSERT_TRUE(Click(sheet, 1042));
+    ASSERT_TRUE(Click(sheet, sheet_ids::kSave));
     EXPECT_EQ(ui->MessageTexts(),
               std::vector<std::string>{
                   "Work Sheet NOT saved: C:\\Store\\WS\\WS123409.csv could not be written: the "

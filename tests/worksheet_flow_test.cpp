@@ -14,6 +14,7 @@
 #include "framework/headless_backend.h"
 #include "host/paths.h"
 #include "host/process.h"
+#include "res/control_ids.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/daily_values_dlg.h"
 #include "worksheet/work_sheet_dlg.h"
@@ -38,8 +39,11 @@ std::string CanonicalHostPath(const char* windowsPath) {
 // Presses keypad buttons by name: digits, E Enter, C Correct entry, D Down, U Up.
 void Press(Dialog& keypad, std::string_view keys) {
     const std::map<char, int> kIds = {
-        {'0', 1042}, {'1', 1027}, {'2', 1028}, {'3', 1029}, {'4', 1030}, {'5', 1031}, {'6', 1032},
-        {'7', 1038}, {'8', 1039}, {'9', 1040}, {'E', 1036}, {'C', 1037}, {'D', 1044}, {'U', 1043},
+        {'0', keypad_ids::kZero},  {'1', keypad_ids::kOne},   {'2', keypad_ids::kTwo},
+        {'3', keypad_ids::kThree}, {'4', keypad_ids::kFour},  {'5', keypad_ids::kFive},
+        {'6', keypad_ids::kSix},   {'7', keypad_ids::kSeven}, {'8', keypad_ids::kEight},
+        {'9', keypad_ids::kNine},  {'E', keypad_ids::kEnter}, {'C', keypad_ids::kCorrectEntry},
+        {'D', keypad_ids::kDown},  {'U', keypad_ids::kUp},
     };
     for (char key : keys) {
         EXPECT_TRUE(Click(keypad, kIds.at(key))) << key;
@@ -59,7 +63,7 @@ struct WayOut {
 
 const std::vector<WayOut>& WaysOut() {
     static const std::vector<WayOut> kWays = {
-        {"Ignore", [](CWorkSheetDlg& sheet) { Click(sheet, 1043); }, IDCANCEL},
+        {"Ignore", [](CWorkSheetDlg& sheet) { Click(sheet, sheet_ids::kIgnore); }, IDCANCEL},
         {"Enter", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_RETURN); }, IDOK},
         {"Escape", [](CWorkSheetDlg& sheet) { PressKey(sheet, VK_ESCAPE); }, IDCANCEL},
         {"window close", [](CWorkSheetDlg& sheet) { CloseWindow(sheet); }, IDCANCEL},
@@ -97,19 +101,24 @@ class WorkSheetFlowTest : public ::testing::Test {
     void RunSheet(std::function<void(CWorkSheetDlg&)> script, Date chosen = {2009, 3, 2}) {
         ui->ExpectModal(IDD_WORKSHEET,
                         [script](Dialog& dialog) { script(static_cast<CWorkSheetDlg&>(dialog)); });
-        ASSERT_TRUE(Click(main, 1001));
-        ASSERT_TRUE(SelectDate(main, 1004, chosen));
+        ASSERT_TRUE(Click(main, reports_ids::kDailyWorkSheet));
+        ASSERT_TRUE(SelectDate(main, reports_ids::kCalendar, chosen));
     }
 
     void ExpectSelectionLayout() {
         std::set<int> visible;
-        for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1026, 1034, 1037, 1038, 1044}) {
+        for (int id :
+             {reports_ids::kExit, reports_ids::kDailyWorkSheet, reports_ids::kDailySalesRecap,
+              reports_ids::kStartDate, reports_ids::kCalendar, reports_ids::kStopDate,
+              reports_ids::kList, reports_ids::kBanner, reports_ids::kBack, reports_ids::kWriteFile,
+              reports_ids::kPrintDisplay}) {
             if (IsVisible(main, id)) {
                 visible.insert(id);
             }
         }
-        EXPECT_EQ(visible, (std::set<int>{1000, 1001, 1002, 1034}));
-        EXPECT_EQ(CaptionOf(main, 1034), "Select PROCESS to continue");
+        EXPECT_EQ(visible, (std::set<int>{reports_ids::kExit, reports_ids::kDailyWorkSheet,
+                                          reports_ids::kDailySalesRecap, reports_ids::kBanner}));
+        EXPECT_EQ(CaptionOf(main, reports_ids::kBanner), "Select PROCESS to continue");
         EXPECT_FALSE(main.m_bWorkSheet || main.m_bSalesRecap || main.m_bStartChosen ||
                      main.m_bStopChosen);
     }
@@ -124,7 +133,8 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
         // Today, Thursday 5 March 2009, not the chosen 2 March.
         EXPECT_EQ(sheet.GetWindowText(),
                   " Select Data Type---Current Date Thursday, March 05, 2009");
-        EXPECT_EQ(CaptionOf(sheet, 1034), "Week Of Year 9   Thursday, March 05, 2009");
+        EXPECT_EQ(CaptionOf(sheet, sheet_ids::kBanner),
+                  "Week Of Year 9   Thursday, March 05, 2009");
         EXPECT_EQ(sheet.m_nDay, 5);
         EXPECT_EQ(sheet.m_strStoreId, "1234");
         EXPECT_EQ(sheet.m_strSheetFile, kWeekFile);
@@ -133,29 +143,29 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
 
         ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& dialog) {
             auto& keypad = static_cast<CDailyValuesDlg&>(dialog);
-            EXPECT_EQ(CaptionOf(keypad, 1034), " Day 4 ");
-            EXPECT_EQ(CaptionOf(keypad, 1035), "Hamburger Buns");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kBanner), " Day 4 ");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Hamburger Buns");
             EXPECT_EQ(keypad.m_nRowCount, 3);
             Press(keypad, "12E3E");
         });
-        ASSERT_TRUE(Click(sheet, 1038));  // Receiving
+        ASSERT_TRUE(Click(sheet, sheet_ids::kReceiving));  // Receiving
         EXPECT_TRUE(sheet.m_lstSheet.IsSelected(1));
         EXPECT_EQ(sheet.GetSheetCell(1, 8), "3");
 
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("D5E"));
-        ASSERT_TRUE(Click(sheet, 1039));  // Waste
+        ASSERT_TRUE(Click(sheet, sheet_ids::kWaste));  // Waste
         EXPECT_EQ(sheet.m_nEntryColumn, 10);
 
         // A click on row 2 opens the keypad on the last data type, at the first row.
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("0007E"));
-        ASSERT_TRUE(ClickList(sheet, 1026, 2));
-        ASSERT_TRUE(Click(sheet, 1042));  // Save
+        ASSERT_TRUE(ClickList(sheet, sheet_ids::kList, 2));
+        ASSERT_TRUE(Click(sheet, sheet_ids::kSave));  // Save
 
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("9E"));
-        ASSERT_TRUE(Click(sheet, 1041));  // QOH, after the save
+        ASSERT_TRUE(Click(sheet, sheet_ids::kQoh));  // QOH, after the save
         EXPECT_EQ(sheet.GetSheetCell(0, 19), "9");
-        ui->AnswerQuestion(IDNO);         // Discard Entries
-        ASSERT_TRUE(Click(sheet, 1043));  // Ignore
+        ui->AnswerQuestion(IDNO);                       // Discard Entries
+        ASSERT_TRUE(Click(sheet, sheet_ids::kIgnore));  // Ignore
         EXPECT_EQ(ui->Questions().size(), 1u);
         EXPECT_EQ(sheet.ModalResult(), IDCANCEL);
     });
@@ -194,11 +204,12 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
             EXPECT_EQ(sheet.GetSheetCell(0, 4), "12");
             EXPECT_EQ(sheet.GetSheetCell(0, 19), "");
             ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& keypad) {
-                EXPECT_EQ(CaptionOf(keypad, 1034), " Day 5 ");
-                EXPECT_EQ(CaptionOf(keypad, 1033), "");
+                EXPECT_EQ(CaptionOf(keypad, keypad_ids::kBanner), " Day 5 ");
+                EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "");
                 Press(keypad, "2E");
             });
-            ASSERT_TRUE(ClickList(sheet, 1026, 1));  // Receiving, the type a sheet opens on
+            ASSERT_TRUE(
+                ClickList(sheet, sheet_ids::kList, 1));  // Receiving, the type a sheet opens on
             EXPECT_EQ(sheet.GetSheetCell(0, 5), "2");
             EXPECT_EQ(sheet.GetSheetCell(0, 8), "14");
             ui->AnswerQuestion(IDNO);
@@ -213,7 +224,7 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
 
 TEST_F(WorkSheetFlowTest, EveryWayOutLeavesTheMainDialogInItsSelectionLayout) {
     const std::string created = [&] {
-        RunSheet([](CWorkSheetDlg& sheet) { Click(sheet, 1043); });
+        RunSheet([](CWorkSheetDlg& sheet) { Click(sheet, sheet_ids::kIgnore); });
         return env.drive.ReadFile(kWeekFile);
     }();
     ASSERT_FALSE(created.empty());
@@ -221,7 +232,7 @@ TEST_F(WorkSheetFlowTest, EveryWayOutLeavesTheMainDialogInItsSelectionLayout) {
         int result = 0;
         RunSheet([&](CWorkSheetDlg& sheet) {
             ui->ExpectModal(IDD_DAILY_VALUES, Keys("55E"));
-            Click(sheet, 1045);  // Credits
+            Click(sheet, sheet_ids::kCredits);  // Credits
             EXPECT_EQ(sheet.GetSheetCell(0, 9), "55");
             ui->AnswerQuestion(IDNO);  // Discard Entries
             way.close(sheet);
@@ -244,7 +255,7 @@ TEST_F(WorkSheetFlowTest, UnsavedEntriesAskBeforeEveryWayOut) {
         int result = 0;
         RunSheet([&](CWorkSheetDlg& sheet) {
             ui->ExpectModal(IDD_DAILY_VALUES, Keys(value + "E"));
-            Click(sheet, 1045);  // Credits
+            Click(sheet, sheet_ids::kCredits);  // Credits
             ASSERT_TRUE(sheet.HasUnsavedEntries());
             std::size_t asked = ui->Questions().size();
 
@@ -288,20 +299,20 @@ TEST_F(WorkSheetFlowTest, NothingUnsavedClosesAtOnce) {
         {"keypad only moved",
          [&](CWorkSheetDlg& sheet) {
              ui->ExpectModal(IDD_DAILY_VALUES, Keys("DDU4C"));
-             Click(sheet, 1038);
+             Click(sheet, sheet_ids::kReceiving);
          }},
         // Enter on an empty buffer over an empty Credits cell stores what the cell held.
         // (Over Receiving or Waste it would write a week total of 0, a change to save.)
         {"value the cell held",
          [&](CWorkSheetDlg& sheet) {
              ui->ExpectModal(IDD_DAILY_VALUES, Keys("E"));
-             Click(sheet, 1045);
+             Click(sheet, sheet_ids::kCredits);
          }},
         {"entries saved",
          [&](CWorkSheetDlg& sheet) {
              ui->ExpectModal(IDD_DAILY_VALUES, Keys("7E"));
-             Click(sheet, 1038);
-             Click(sheet, 1042);
+             Click(sheet, sheet_ids::kReceiving);
+             Click(sheet, sheet_ids::kSave);
          }},
     };
     for (const auto& c : kCases) {
@@ -321,7 +332,7 @@ TEST_F(WorkSheetFlowTest, NothingUnsavedClosesAtOnce) {
 TEST_F(WorkSheetFlowTest, SaveThatFailsOnTheWayOutStaysOnTheSheet) {
     RunSheet([&](CWorkSheetDlg& sheet) {
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("8E"));
-        Click(sheet, 1038);
+        Click(sheet, sheet_ids::kReceiving);
         // Another program has marked the week's file read-only.
         std::filesystem::permissions(HostPath(kWeekFile), std::filesystem::perms::owner_read);
 
@@ -334,7 +345,7 @@ TEST_F(WorkSheetFlowTest, SaveThatFailsOnTheWayOutStaysOnTheSheet) {
         EXPECT_EQ(sheet.GetSheetCell(0, 4), "8");
 
         // A failed Save button keeps them unsaved too.
-        Click(sheet, 1042);
+        Click(sheet, sheet_ids::kSave);
         EXPECT_TRUE(sheet.HasUnsavedEntries());
 
         std::filesystem::permissions(HostPath(kWeekFile), std::filesystem::perms::owner_read |
@@ -355,7 +366,7 @@ TEST_F(WorkSheetFlowTest, EscapeInTheKeypadClosesOnlyTheKeypad) {
             EXPECT_EQ(PressKey(keypad, VK_ESCAPE), VK_ESCAPE);
             EXPECT_TRUE(keypad.IsEnded());
         });
-        Click(sheet, 1038);
+        Click(sheet, sheet_ids::kReceiving);
         EXPECT_FALSE(sheet.IsEnded());
         EXPECT_TRUE(ui->Questions().empty());
         // A second Escape, meant for the keypad that is gone, only asks.
@@ -374,7 +385,7 @@ TEST_F(WorkSheetFlowTest, KeyboardDigitsAndBackspaceEnterValuesAsTheButtonsDo) {
     RunSheet([&](CWorkSheetDlg& sheet) {
         ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& keypad) {
             ASSERT_TRUE(TypeDigits(keypad, "57"));
-            EXPECT_EQ(CaptionOf(keypad, 1033), "57");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "57");
             Press(keypad, "E");
             // The numeric keypad, a slip taken back with Backspace, and the keyboard's Enter
             // key, which only moves the focus.
@@ -382,15 +393,15 @@ TEST_F(WorkSheetFlowTest, KeyboardDigitsAndBackspaceEnterValuesAsTheButtonsDo) {
             PressKey(keypad, VK_NUMPAD0 + 9);
             PressKey(keypad, VK_BACK);
             EXPECT_EQ(PressKey(keypad, VK_RETURN), VK_TAB);
-            EXPECT_EQ(CaptionOf(keypad, 1033), "4");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "4");
             Press(keypad, "E");
         });
-        Click(sheet, 1038);
+        Click(sheet, sheet_ids::kReceiving);
         EXPECT_EQ(sheet.GetSheetCell(0, 4), "57");
         EXPECT_EQ(sheet.GetSheetCell(1, 4), "4");
         EXPECT_EQ(sheet.GetSheetCell(1, 8), "4");
-        Click(sheet, 1042);
-        Click(sheet, 1043);
+        Click(sheet, sheet_ids::kSave);
+        Click(sheet, sheet_ids::kIgnore);
     });
     const std::string file = env.drive.ReadFile(kWeekFile);
     EXPECT_EQ(FileCell(file, 0, 4), "57");
@@ -406,12 +417,12 @@ TEST_F(WorkSheetFlowTest, PrintSavesAndStartsThePrintingProgram) {
     ASSERT_EQ(kParameters.size(), 140u);
     RunSheet([&](CWorkSheetDlg& sheet) {
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("4E"));
-        Click(sheet, 1038);
+        Click(sheet, sheet_ids::kReceiving);
         EXPECT_EQ(sheet.BuildPrintParameters(), kParameters);
-        ASSERT_TRUE(Click(sheet, 1044));
+        ASSERT_TRUE(Click(sheet, sheet_ids::kPrint));
         EXPECT_EQ(ui->WaitCursorShows(), 1);
         EXPECT_EQ(ui->WaitCursorDepth(), 0);
-        Click(sheet, 1043);
+        Click(sheet, sheet_ids::kIgnore);
     });
     EXPECT_TRUE(ui->Messages().empty());
     EXPECT_EQ(env.drive.ReadFile(kWeekFile).substr(kHeader.size(), 20), "Hamburger Buns,,,,4,");
@@ -436,13 +447,13 @@ TEST(SheetPrintParametersTest, PiecesFollowEachOtherExactly) {
 TEST_F(WorkSheetFlowTest, PrintThatCannotStartSaysSoAndKeepsTheSave) {
     RunSheet([&](CWorkSheetDlg& sheet) {
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("4E"));
-        Click(sheet, 1038);
-        ASSERT_TRUE(Click(sheet, 1044));
+        Click(sheet, sheet_ids::kReceiving);
+        ASSERT_TRUE(Click(sheet, sheet_ids::kPrint));
         // Without a sheet file nothing is started and nothing is said.
         sheet.m_strSheetFile = "C:\\Store\\WS\\WS999999.csv";
         sheet.PrintSheet();
         EXPECT_EQ(ui->WaitCursorDepth(), 0);
-        Click(sheet, 1043);
+        Click(sheet, sheet_ids::kIgnore);
     });
     ASSERT_EQ(ui->MessageTexts(),
               std::vector<std::string>{"Error Executing Shell Execute WorkSheet "});
@@ -466,13 +477,13 @@ TEST_F(WorkSheetFlowTest, HelpRunsTheHelpProgramAndTellsOnlyExitCodeOne) {
         ui->ClearMessages();
         int shows = ui->WaitCursorShows();
         RunSheet([&](CWorkSheetDlg& sheet) {
-            ASSERT_TRUE(Click(sheet, 1022));
+            ASSERT_TRUE(Click(sheet, sheet_ids::kHelp));
             // The help program has ended by now: the sheet waited for it.
             std::vector<std::string> run = Lines(env.drive.ReadFile("C:\\POS\\Pagoret.exe.run"));
             EXPECT_EQ(run,
                       (std::vector<std::string>{CanonicalHostPath("C:\\POS"), "WorkSheetInv.rtf"}));
             EXPECT_FALSE(sheet.IsEnded());
-            Click(sheet, 1043);
+            Click(sheet, sheet_ids::kIgnore);
         });
         EXPECT_EQ(ui->MessageTexts(), c.messages) << c.exitCode;
         EXPECT_EQ(ui->WaitCursorShows(), shows + 1);
@@ -503,8 +514,8 @@ TEST_F(WorkSheetFlowTest, HelpChecksThePosDirectoryButStartsFromTheCurrentOne) {
         }
         ui->ClearMessages();
         RunSheet([&](CWorkSheetDlg& sheet) {
-            Click(sheet, 1022);
-            Click(sheet, 1043);
+            Click(sheet, sheet_ids::kHelp);
+            Click(sheet, sheet_ids::kIgnore);
         });
         EXPECT_EQ(ui->MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_FALSE(env.drive.Exists("C:\\Other\\Pagoret.exe.run"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/headless_backend.h"
+#include "res/control_ids.h"
 #include "worksheet/daily_values_dlg.h"
 #include "worksheet/keypad_entry.h"
 #include "worksheet/work_sheet_dlg.h"
@@ -195,42 +196,41 @@ TEST_F(DailyValuesDlgTest, OpensWithTheDayBannerAndTheFirstRowsStoredValue) {
     sheet.SetSheetCell(0, 3, "77");
     Open(kDataReceiving, 3);
     EXPECT_EQ(keypad.GetWindowText(), "Enter Daily Values");
-    EXPECT_EQ(CaptionOf(keypad, 1034), " Day 3 ");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kBanner), " Day 3 ");
     EXPECT_EQ(keypad.m_btnDayBanner.TextColor(), std::optional<COLORREF>(0x00FFFFFF));
     EXPECT_EQ(keypad.m_btnDayBanner.BackColor(), std::optional<COLORREF>(0x00FF0000));
-    EXPECT_TRUE(IsVisible(keypad, 1034));
-    EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
-    EXPECT_EQ(CaptionOf(keypad, 1033), "77");  // on show, so Enter passes over it
+    EXPECT_TRUE(IsVisible(keypad, keypad_ids::kBanner));
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Item 0");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "77");  // on show, so Enter passes over it
 
-    ASSERT_TRUE(Click(keypad, 1036));  // Enter
+    ASSERT_TRUE(Click(keypad, keypad_ids::kEnter));  // Enter
     EXPECT_EQ(sheet.GetSheetCell(0, 3), "77");
-    ASSERT_TRUE(Click(keypad, 1043));  // Up
-    EXPECT_EQ(CaptionOf(keypad, 1033), "77");
-    EXPECT_EQ(CaptionOf(keypad, 1035), "Item 0");
+    ASSERT_TRUE(Click(keypad, keypad_ids::kUp));  // Up
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "77");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Item 0");
 }
 
 TEST_F(DailyValuesDlgTest, EveryDigitButtonAppendsItsDigit) {
     Open(kDataQoh, 4);
-    const int kDigitIds[] = {1042, 1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039, 1040};
     std::string typed;
     for (int digit = 0; digit < 10; ++digit) {
-        Click(keypad, kDigitIds[digit]);
+        Click(keypad, keypad_ids::kDigits[digit]);
         typed += static_cast<char>('0' + digit);
         if (typed.size() == KeypadEntry::kMaxDigits) {
-            EXPECT_EQ(CaptionOf(keypad, 1033), typed);
-            Click(keypad, 1036);  // Enter
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), typed);
+            Click(keypad, keypad_ids::kEnter);  // Enter
             EXPECT_EQ(sheet.GetSheetCell(0, 19), typed);
             typed.clear();
         }
     }
-    EXPECT_EQ(CaptionOf(keypad, 1033), "789");
-    Click(keypad, 1037);  // Correct entry
-    EXPECT_EQ(CaptionOf(keypad, 1033), "78");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "789");
+    Click(keypad, keypad_ids::kCorrectEntry);  // Correct entry
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "78");
 }
 
 TEST_F(DailyValuesDlgTest, KeyboardEnterMovesTheFocusAndStoresNothing) {
     Open(kDataReceiving, 4);
-    Click(keypad, 1027);
+    Click(keypad, keypad_ids::kOne);
     EXPECT_EQ(PressKey(keypad, VK_RETURN), VK_TAB);
     EXPECT_FALSE(keypad.IsEnded());
     EXPECT_EQ(sheet.GetSheetCell(0, 4), "");
@@ -248,13 +248,24 @@ TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
         std::vector<int> buttons;  // the same entry on the keypad's own buttons
         const char* shown;
     } kCases[] = {
-        {"top row", {'5', '7'}, {1031, 1038}, "57"},
-        {"numeric keypad", {VK_NUMPAD0, VK_NUMPAD0 + 9, VK_NUMPAD0 + 5}, {1042, 1040, 1031}, "095"},
-        {"Backspace", {'1', '2', VK_BACK}, {1027, 1028, 1037}, "1"},
-        {"Backspace past the start", {'3', VK_BACK, VK_BACK, '4'}, {1029, 1037, 1037, 1030}, "4"},
+        {"top row", {'5', '7'}, {keypad_ids::kFive, keypad_ids::kSeven}, "57"},
+        {"numeric keypad",
+         {VK_NUMPAD0, VK_NUMPAD0 + 9, VK_NUMPAD0 + 5},
+         {keypad_ids::kZero, keypad_ids::kNine, keypad_ids::kFive},
+         "095"},
+        {"Backspace",
+         {'1', '2', VK_BACK},
+         {keypad_ids::kOne, keypad_ids::kTwo, keypad_ids::kCorrectEntry},
+         "1"},
+        {"Backspace past the start",
+         {'3', VK_BACK, VK_BACK, '4'},
+         {keypad_ids::kThree, keypad_ids::kCorrectEntry, keypad_ids::kCorrectEntry,
+          keypad_ids::kFour},
+         "4"},
         {"eighth digit",
          {'1', '2', '3', '4', '5', '6', '7', '8'},
-         {1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039},
+         {keypad_ids::kOne, keypad_ids::kTwo, keypad_ids::kThree, keypad_ids::kFour,
+          keypad_ids::kFive, keypad_ids::kSix, keypad_ids::kSeven, keypad_ids::kEight},
          "1234567"},
     };
     for (const auto& c : kCases) {
@@ -278,11 +289,11 @@ TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
         for (int button : c.buttons) {
             Click(buttonsKeypad, button);
         }
-        EXPECT_EQ(CaptionOf(keysKeypad, 1033), c.shown) << c.name;
-        EXPECT_EQ(CaptionOf(buttonsKeypad, 1033), c.shown) << c.name;
+        EXPECT_EQ(CaptionOf(keysKeypad, keypad_ids::kValue), c.shown) << c.name;
+        EXPECT_EQ(CaptionOf(buttonsKeypad, keypad_ids::kValue), c.shown) << c.name;
         EXPECT_EQ(keysKeypad.Entry()->Entry(), c.shown) << c.name;
-        Click(keysKeypad, 1036);
-        Click(buttonsKeypad, 1036);
+        Click(keysKeypad, keypad_ids::kEnter);
+        Click(buttonsKeypad, keypad_ids::kEnter);
         EXPECT_EQ(byKeys.GetSheetCell(0, 4), c.shown) << c.name;
         EXPECT_EQ(byButtons.GetSheetCell(0, 4), c.shown) << c.name;
         EXPECT_EQ(byKeys.GetSheetCell(0, 8), byButtons.GetSheetCell(0, 8)) << c.name;
@@ -293,24 +304,24 @@ TEST_F(DailyValuesDlgTest, BackspaceOnAStoredValueClearsTheBoxAsCorrectEntryDoes
     sheet.SetSheetCell(1, 4, "42");
     Open(kDataReceiving, 4);
     PressKey(keypad, '9');
-    Click(keypad, 1044);  // Down: the 9 is dropped, the stored 42 shows
-    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    Click(keypad, keypad_ids::kDown);  // Down: the 9 is dropped, the stored 42 shows
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "42");
     // Keys that are no digit, Backspace or Enter pass the keypad by.
     EXPECT_EQ(PressKey(keypad, VK_TAB), VK_TAB);
     EXPECT_EQ(PressKey(keypad, 'A'), 'A');
-    EXPECT_EQ(CaptionOf(keypad, 1033), "42");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "42");
     EXPECT_EQ(PressKey(keypad, VK_BACK), 0);
-    EXPECT_EQ(CaptionOf(keypad, 1033), "");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "");
     EXPECT_EQ(keypad.Entry()->Entry(), "");
     EXPECT_EQ(sheet.GetSheetCell(1, 4), "42");  // nothing stored until Enter
-    Click(keypad, 1036);
+    Click(keypad, keypad_ids::kEnter);
     EXPECT_EQ(sheet.GetSheetCell(1, 4), "");
 }
 
 TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEntered) {
     Open(kDataReceiving, 4);
-    Click(keypad, 1029);
-    Click(keypad, 1036);
+    Click(keypad, keypad_ids::kThree);
+    Click(keypad, keypad_ids::kEnter);
     ASSERT_TRUE(CloseBox(keypad));
     EXPECT_TRUE(keypad.IsEnded());
     EXPECT_EQ(sheet.GetSheetCell(0, 4), "3");

@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "controls/btn_enh.h"
-#include "controls/sort_list_ctrl.h"
+#include "framework/list_control.h"
 #include "framework/month_cal_ctrl.h"
 #include "ui/ansi_text.h"
 #include "ui/enhanced_button.h"
@@ -33,15 +32,6 @@ int AverageCharWidth(const QFontMetrics& metrics) {
     int width = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return (width / 26 + 1) / 2;
-}
-
-// Buttons that only show something (dates, banners) have no click handler in any dialog.
-bool IsDisplayOnly(const Control& control, const Dialog& dialog) {
-    int id = control.GetDlgCtrlID();
-    if (id == 1034) {
-        return true;
-    }
-    return dialog.TemplateId() == IDD_REPORTS_DIALOG && (id == 1003 || id == 1005);
 }
 
 // The dialog's virtual key of a key press, or 0 for a key that dialogs leave to the widget.
@@ -89,7 +79,7 @@ class DialogWindow::Binding : public ControlObserver {
         if (m_control.Observer() == this) {
             m_control.SetObserver(nullptr);
         }
-        if (auto* list = dynamic_cast<CSortListCtrl*>(&m_control)) {
+        if (ListControl* list = m_control.AsList()) {
             list->SetTextMeasure(nullptr);
         }
     }
@@ -101,7 +91,7 @@ class DialogWindow::Binding : public ControlObserver {
         if (m_model != nullptr) {
             SyncList();
         }
-        if (auto* calendar = dynamic_cast<CMonthCalCtrl*>(&m_control)) {
+        if (CMonthCalCtrl* calendar = m_control.AsCalendar()) {
             SyncCalendar(*calendar);
         }
     }
@@ -124,7 +114,7 @@ class DialogWindow::Binding : public ControlObserver {
                 m_widget->setFocus();
                 break;
             case ControlChange::kCalendarSelection:
-                SyncCalendar(static_cast<CMonthCalCtrl&>(m_control));
+                SyncCalendar(*m_control.AsCalendar());
                 break;
             case ControlChange::kListReset:
             case ControlChange::kListColumns:
@@ -161,17 +151,16 @@ class DialogWindow::Binding : public ControlObserver {
 
     void SyncColors() {
         auto* button = qobject_cast<EnhancedButton*>(m_widget.data());
-        auto* enhanced = dynamic_cast<CBtnEnh*>(&m_control);
-        if (button == nullptr || enhanced == nullptr) {
+        if (button == nullptr) {
             return;
         }
         std::optional<QColor> text;
         std::optional<QColor> back;
-        if (enhanced->TextColor()) {
-            text = ToQColor(*enhanced->TextColor());
+        if (std::optional<COLORREF> color = m_control.TextColor()) {
+            text = ToQColor(*color);
         }
-        if (enhanced->BackColor()) {
-            back = ToQColor(*enhanced->BackColor());
+        if (std::optional<COLORREF> color = m_control.BackColor()) {
+            back = ToQColor(*color);
         }
         button->SetColors(text, back);
     }
@@ -187,7 +176,7 @@ class DialogWindow::Binding : public ControlObserver {
     }
 
     void SyncList() {
-        auto& list = static_cast<CSortListCtrl&>(m_control);
+        ListControl& list = *m_control.AsList();
         m_bSyncing = true;
         m_model->Reset();
         std::uint32_t style = list.GetExtendedStyle();
@@ -213,13 +202,13 @@ class DialogWindow::Binding : public ControlObserver {
     // A column is shown as wide as the list holds it, and never narrower than its title with
     // the sort arrow, so that no heading is cut off on screen.
     int SectionWidth(int column) const {
-        auto& list = static_cast<const CSortListCtrl&>(m_control);
+        const ListControl& list = *m_control.AsList();
         int title = Header().TitleWidth(FromAnsi(list.GetColumn(column).heading));
         return std::max(list.GetColumnWidth(column), title);
     }
 
     void SyncSelection(int row) {
-        auto& list = static_cast<CSortListCtrl&>(m_control);
+        const ListControl& list = *m_control.AsList();
         if (row < 0 || row >= list.GetItemCount() || list.GetColumnCount() == 0) {
             return;
         }
@@ -297,9 +286,8 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
     switch (control.Kind()) {
         case ControlKind::kEnhancedButton: {
             auto* button = new EnhancedButton(this);
-            auto* enhanced = static_cast<CBtnEnh*>(&control);
-            button->SetLeftArrow(enhanced->HasLeftArrowPicture());
-            button->SetDisplayOnly(IsDisplayOnly(control, m_dialog));
+            button->SetLeftArrow((entry.style & kStylePictureLeftArrow) != 0);
+            button->SetDisplayOnly((entry.style & kStyleDisplayOnly) != 0);
             button->setFocusPolicy((entry.style & kStyleTabStop) != 0 ? Qt::TabFocus : Qt::NoFocus);
             connect(button, &QAbstractButton::clicked, this, [this, id] {
                 if (!m_dialog.IsEnded()) {
@@ -329,20 +317,24 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
                 if (m_dialog.IsEnded() || !date.isValid()) {
                     return;
                 }
-                static_cast<CMonthCalCtrl&>(control).SetCurSel(
-                    {date.year(), date.month(), date.day()});
-                m_dialog.FireNotify(id, MCN_SELECT);
+                if (CMonthCalCtrl* selected = control.AsCalendar()) {
+                    selected->SetCurSel({date.year(), date.month(), date.day()});
+                    m_dialog.FireNotify(id, MCN_SELECT);
+                }
             });
             widget = calendar;
             break;
         }
         case ControlKind::kListView: {
-            auto& list = static_cast<CSortListCtrl&>(control);
+            // A list that its dialog binds to no member of a list class has no rows to show.
+            ListControl* list = control.AsList();
             table = new QTableView(this);
             table->setHorizontalHeader(new SortHeader(table));
-            model = new ListModel(list, table->font(), table);
-            list.SetTextMeasure(model);
-            table->setModel(model);
+            if (list != nullptr) {
+                model = new ListModel(*list, table->font(), table);
+                list->SetTextMeasure(model);
+                table->setModel(model);
+            }
             table->setSelectionMode(QAbstractItemView::ExtendedSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
             table->setWordWrap(false);
@@ -356,8 +348,10 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             if ((entry.style & kStyleBorder) == 0) {
                 table->setFrameShape(QFrame::NoFrame);
             }
-            connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                    [&list](int column) { list.OnColumnClick(column); });
+            if (list != nullptr) {
+                connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                        [list](int column) { list->OnColumnClick(column); });
+            }
             table->viewport()->installEventFilter(this);
             table->viewport()->setProperty("listId", id);
             widget = table;
@@ -403,9 +397,9 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
     widget->setGeometry(geometry);
     widget->setProperty("controlId", id);
     auto binding = std::make_unique<Binding>(control, widget, model, table);
-    if (table != nullptr) {
+    if (model != nullptr) {
         Binding* raw = binding.get();
-        auto& list = static_cast<CSortListCtrl&>(control);
+        ListControl& list = *control.AsList();
         connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [raw, &list, table](const QItemSelection&, const QItemSelection&) {
                     if (raw->m_bSyncing) {

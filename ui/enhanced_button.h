@@ -17,6 +17,7 @@ class EnhancedButton : public QAbstractButton {
     void SetLeftArrow(bool on);
     // Display-only buttons (dates, banners) do not look pressable.
     void SetDisplayOnly(bool on);
+    bool IsDisplayOnly() const { return m_bDisplayOnly; }
 
     QSize sizeHint() const override;
 

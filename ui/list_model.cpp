@@ -25,7 +25,7 @@ Qt::Alignment AlignmentOf(int format) {
 
 }  // namespace
 
-ListModel::ListModel(CSortListCtrl& list, const QFont& font, QObject* parent)
+ListModel::ListModel(ListControl& list, const QFont& font, QObject* parent)
     : QAbstractTableModel(parent), m_list(list), m_metrics(font) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const {

@@ -1,18 +1,18 @@
 #pragma once
-// Shows a CSortListCtrl in a Qt table view: the control holds the cells, this model hands them
+// Shows a report list in a Qt table view: the control holds the cells, this model hands them
 // to the view, and the control's change announcements become the model's signals.
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QFontMetrics>
 
-#include "controls/sort_list_ctrl.h"
+#include "framework/list_control.h"
 
 namespace tolvane {
 
 class ListModel : public QAbstractTableModel, public TextMeasure {
     Q_OBJECT
   public:
-    ListModel(CSortListCtrl& list, const QFont& font, QObject* parent = nullptr);
+    ListModel(ListControl& list, const QFont& font, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +26,7 @@ class ListModel : public QAbstractTableModel, public TextMeasure {
     void CellChanged(int row, int column);
 
   private:
-    CSortListCtrl& m_list;
+    ListControl& m_list;
     QFontMetrics m_metrics;
 };
 

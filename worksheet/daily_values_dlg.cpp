@@ -2,52 +2,37 @@
 
 #include <cstdio>
 
+#include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdOne = 1027;
-constexpr int kIdTwo = 1028;
-constexpr int kIdThree = 1029;
-constexpr int kIdFour = 1030;
-constexpr int kIdFive = 1031;
-constexpr int kIdSix = 1032;
-constexpr int kIdValue = 1033;
-constexpr int kIdBanner = 1034;
-constexpr int kIdDescription = 1035;
-constexpr int kIdEnter = 1036;
-constexpr int kIdCorrectEntry = 1037;
-constexpr int kIdSeven = 1038;
-constexpr int kIdEight = 1039;
-constexpr int kIdNine = 1040;
-constexpr int kIdZero = 1042;
-constexpr int kIdUp = 1043;
-constexpr int kIdDown = 1044;
+namespace ids = keypad_ids;
 
 const ClickEntry<CDailyValuesDlg> kClickTable[] = {
-    {kIdZero, &CDailyValuesDlg::OnClick0},
-    {kIdOne, &CDailyValuesDlg::OnClick1},
-    {kIdTwo, &CDailyValuesDlg::OnClick2},
-    {kIdThree, &CDailyValuesDlg::OnClick3},
-    {kIdFour, &CDailyValuesDlg::OnClick4},
-    {kIdFive, &CDailyValuesDlg::OnClick5},
-    {kIdSix, &CDailyValuesDlg::OnClick6},
-    {kIdSeven, &CDailyValuesDlg::OnClick7},
-    {kIdEight, &CDailyValuesDlg::OnClick8},
-    {kIdNine, &CDailyValuesDlg::OnClick9},
-    {kIdCorrectEntry, &CDailyValuesDlg::OnClickCorrectEntry},
-    {kIdEnter, &CDailyValuesDlg::OnClickEnter},
-    {kIdDown, &CDailyValuesDlg::OnClickDown},
-    {kIdUp, &CDailyValuesDlg::OnClickUp},
+    {ids::kZero, &CDailyValuesDlg::OnClick0},
+    {ids::kOne, &CDailyValuesDlg::OnClick1},
+    {ids::kTwo, &CDailyValuesDlg::OnClick2},
+    {ids::kThree, &CDailyValuesDlg::OnClick3},
+    {ids::kFour, &CDailyValuesDlg::OnClick4},
+    {ids::kFive, &CDailyValuesDlg::OnClick5},
+    {ids::kSix, &CDailyValuesDlg::OnClick6},
+    {ids::kSeven, &CDailyValuesDlg::OnClick7},
+    {ids::kEight, &CDailyValuesDlg::OnClick8},
+    {ids::kNine, &CDailyValuesDlg::OnClick9},
+    {ids::kCorrectEntry, &CDailyValuesDlg::OnClickCorrectEntry},
+    {ids::kEnter, &CDailyValuesDlg::OnClickEnter},
+    {ids::kDown, &CDailyValuesDlg::OnClickDown},
+    {ids::kUp, &CDailyValuesDlg::OnClickUp},
 };
 
 }  // namespace
 
 void CDailyValuesDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(kIdValue, m_editValue);
-    dx.Control(kIdDescription, m_stcDescription);
-    dx.Control(kIdBanner, m_btnDayBanner);
+    dx.Control(ids::kValue, m_editValue);
+    dx.Control(ids::kDescription, m_stcDescription);
+    dx.Control(ids::kBanner, m_btnDayBanner);
     m_stcDescription.SetWindowText(m_strDescription);
 }
 

@@ -27,9 +27,9 @@ class CDailyValuesDlg : public Dialog {
     int m_nStartRow = 0;
     std::string m_strDescription;  // description of the start row, shown at opening
 
-    CEdit m_editValue;         // 1033: the entry, or the current row's stored value
-    CStatic m_stcDescription;  // 1035: the current row's description
-    CBtnEnh m_btnDayBanner;    // 1034
+    CEdit m_editValue;         // the entry, or the current row's stored value
+    CStatic m_stcDescription;  // the current row's description
+    CBtnEnh m_btnDayBanner;
 
     // The entry rules in force while the keypad runs (none before it opens).
     const KeypadEntry* Entry() const { return m_entry ? &*m_entry : nullptr; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/command_line_words.h"
+
 namespace tolvane {
 
 const std::array<std::string_view, kSheetColumnCount> kSheetListTitles = {
@@ -109,22 +111,7 @@ std::string SheetSaveFailureText(std::string_view sheetFile, const Status& statu
 }
 
 std::string StoreIdFromCommandLine(std::string_view commandLine) {
-    auto isBlank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-    };
-    std::size_t pos = 0;
-    std::string_view word;
-    for (int i = 0; i < 2; ++i) {
-        while (pos < commandLine.size() && isBlank(commandLine[pos])) {
-            ++pos;
-        }
-        std::size_t end = pos;
-        while (end < commandLine.size() && !isBlank(commandLine[end])) {
-            ++end;
-        }
-        word = commandLine.substr(pos, end - pos);
-        pos = end;
-    }
+    std::string_view word = CommandLineWord(commandLine, kStoreIdWord);
     // The POS system's store identifiers are short numbers; a word of more characters than
     // an identifier can hold is kept to its start rather than refused, so that the sheet still
     // opens (its file name uses only the first four characters anyway).

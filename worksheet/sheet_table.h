@@ -74,8 +74,8 @@ std::string KeptSheetFileName(std::string_view sheetFile, std::string_view dateS
 std::string SheetSaveFailureText(std::string_view sheetFile, const Status& status);
 
 // The store identifier from the program's command line (the text after the program name): its
-// second word (words are separated by white space), cut to kMaxStoreIdLength characters;
-// empty when there is none.
+// second word (host/command_line_words.h), cut to kMaxStoreIdLength characters; empty when
+// there is none.
 std::string StoreIdFromCommandLine(std::string_view commandLine);
 
 // True when `name` can only name an entry of the current directory: not empty, not ".", and

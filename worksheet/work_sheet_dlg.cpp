@@ -6,41 +6,36 @@
 #include "host/file_system.h"
 #include "host/system.h"
 #include "host/text.h"
+#include "res/control_ids.h"
 #include "worksheet/daily_values_dlg.h"
 #include "worksheet/sheet_dates.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdHelp = 1022;
-constexpr int kIdList = 1026;
-constexpr int kIdBanner = 1034;
-constexpr int kIdReceiving = 1038;
-constexpr int kIdWaste = 1039;
-constexpr int kIdTransfers = 1040;
-constexpr int kIdQoh = 1041;
-constexpr int kIdSave = 1042;
-constexpr int kIdIgnore = 1043;
-constexpr int kIdPrint = 1044;
-constexpr int kIdCredits = 1045;
+namespace ids = sheet_ids;
 
 const ClickEntry<CWorkSheetDlg> kClickTable[] = {
-    {kIdReceiving, &CWorkSheetDlg::OnClickReceiving}, {kIdWaste, &CWorkSheetDlg::OnClickWaste},
-    {kIdTransfers, &CWorkSheetDlg::OnClickTransfers}, {kIdQoh, &CWorkSheetDlg::OnClickQOH},
-    {kIdCredits, &CWorkSheetDlg::OnClickCredits},     {kIdSave, &CWorkSheetDlg::OnClickSave},
-    {kIdPrint, &CWorkSheetDlg::OnClickPrint},         {kIdHelp, &CWorkSheetDlg::OnClickHelp},
-    {kIdIgnore, &CWorkSheetDlg::OnClickIgnore},
+    {ids::kReceiving, &CWorkSheetDlg::OnClickReceiving},
+    {ids::kWaste, &CWorkSheetDlg::OnClickWaste},
+    {ids::kTransfers, &CWorkSheetDlg::OnClickTransfers},
+    {ids::kQoh, &CWorkSheetDlg::OnClickQOH},
+    {ids::kCredits, &CWorkSheetDlg::OnClickCredits},
+    {ids::kSave, &CWorkSheetDlg::OnClickSave},
+    {ids::kPrint, &CWorkSheetDlg::OnClickPrint},
+    {ids::kHelp, &CWorkSheetDlg::OnClickHelp},
+    {ids::kIgnore, &CWorkSheetDlg::OnClickIgnore},
 };
 
 const NotifyEntry<CWorkSheetDlg> kNotifyTable[] = {
-    {NM_CLICK, kIdList, &CWorkSheetDlg::OnClickList},
+    {NM_CLICK, ids::kList, &CWorkSheetDlg::OnClickList},
 };
 
 }  // namespace
 
 void CWorkSheetDlg::DoDataExchange(DataExchange& dx) {
-    dx.Control(kIdList, m_lstSheet);
-    dx.Control(kIdBanner, m_btnSheetBanner);
+    dx.Control(ids::kList, m_lstSheet);
+    dx.Control(ids::kBanner, m_btnSheetBanner);
 }
 
 bool CWorkSheetDlg::OnClickEvent(int id) {

@@ -62,8 +62,8 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     std::string m_strSheetFile;  // the weekly sheet file
     int m_nSheetColumnWidth[kSheetColumnCount] = {};
 
-    CSortListCtrl m_lstSheet;             // 1026: holds the sheet table
-    CBtnEnh m_btnSheetBanner;             // 1034
+    CSortListCtrl m_lstSheet;  // holds the sheet table
+    CBtnEnh m_btnSheetBanner;
     int m_nEntryColumn = kDataReceiving;  // the data type, coded by its first column
     int m_nRowCount = 0;                  // rows of the table when the keypad last opened
     std::string m_strCurrentDir;          // current directory when the dialog opened

@@ -20,6 +20,7 @@
 #include "host/paths.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
+#include "res/control_ids.h"
 #include "support/temp_drive.h"
 #include "ui/enhanced_button.h"
 #include "ui/qt_backend.h"
@@ -86,23 +87,32 @@ TEST_F(MainDialogSmokeTest, SelectionLayoutThenRecapDateChoice) {
     // Dialog units follow the 12-point dialog font: the window is wider than its 413 units.
     EXPECT_GT(window->width(), 413);
 
-    auto* banner = ControlWidget<EnhancedButton>(*window, 1034);
+    auto* banner = ControlWidget<EnhancedButton>(*window, reports_ids::kBanner);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->text(), QStringLiteral("Select PROCESS to continue"));
     EXPECT_TRUE(banner->isVisible());
-    EXPECT_FALSE(ControlWidget<QCalendarWidget>(*window, 1004)->isVisible());
-    EXPECT_FALSE(ControlWidget<QTableView>(*window, 1026)->isVisible());
+    // The banner and the two dates only show something, so they do not look pressable; the
+    // commands do. The window learns which are which from the template alone.
+    for (int id : {reports_ids::kBanner, reports_ids::kStartDate, reports_ids::kStopDate}) {
+        EXPECT_TRUE(ControlWidget<EnhancedButton>(*window, id)->IsDisplayOnly()) << id;
+    }
+    for (int id : {reports_ids::kExit, reports_ids::kDailyWorkSheet, reports_ids::kDailySalesRecap,
+                   reports_ids::kBack, reports_ids::kWriteFile, reports_ids::kPrintDisplay}) {
+        EXPECT_FALSE(ControlWidget<EnhancedButton>(*window, id)->IsDisplayOnly()) << id;
+    }
+    EXPECT_FALSE(ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar)->isVisible());
+    EXPECT_FALSE(ControlWidget<QTableView>(*window, reports_ids::kList)->isVisible());
     QString selection = RenderToPng(*window, QStringLiteral("main_selection"));
     ASSERT_FALSE(selection.isEmpty());
     EXPECT_FALSE(QImage(selection).isNull());
 
-    ControlWidget<EnhancedButton>(*window, 1002)->click();
-    auto* calendar = ControlWidget<QCalendarWidget>(*window, 1004);
+    ControlWidget<EnhancedButton>(*window, reports_ids::kDailySalesRecap)->click();
+    auto* calendar = ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar);
     EXPECT_TRUE(calendar->isVisible());
     EXPECT_EQ(banner->text(), QStringLiteral("Select START and STOP Dates"));
 
     emit calendar->clicked(QDate(2009, 3, 5));
-    EXPECT_EQ(ControlWidget<EnhancedButton>(*window, 1003)->text(),
+    EXPECT_EQ(ControlWidget<EnhancedButton>(*window, reports_ids::kStartDate)->text(),
               QStringLiteral("Thursday, March 05, 2009"));
     // Paging to another month is no selection.
     calendar->setCurrentPage(2009, 4);
@@ -110,7 +120,7 @@ TEST_F(MainDialogSmokeTest, SelectionLayoutThenRecapDateChoice) {
     EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_recap_dates")).isEmpty());
 
     emit calendar->clicked(QDate(2009, 3, 7));
-    auto* table = ControlWidget<QTableView>(*window, 1026);
+    auto* table = ControlWidget<QTableView>(*window, reports_ids::kList);
     EXPECT_TRUE(table->isVisible());
     ASSERT_EQ(table->model()->rowCount(), 5);
     EXPECT_EQ(table->model()->index(1, 3).data().toString(), QStringLiteral("4"));   // Sold
@@ -171,14 +181,14 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     drive.MakeDirectories("C:\\pos");
     CReportsDlg dlg;
     std::unique_ptr<DialogWindow> window(backend.Show(dlg));
-    ControlWidget<EnhancedButton>(*window, 1002)->click();
-    auto* calendar = ControlWidget<QCalendarWidget>(*window, 1004);
+    ControlWidget<EnhancedButton>(*window, reports_ids::kDailySalesRecap)->click();
+    auto* calendar = ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar);
     emit calendar->clicked(QDate(2009, 3, 5));
     emit calendar->clicked(QDate(2009, 3, 7));
-    auto* table = ControlWidget<QTableView>(*window, 1026);
+    auto* table = ControlWidget<QTableView>(*window, reports_ids::kList);
     auto* header = dynamic_cast<SortHeader*>(table->horizontalHeader());
     ASSERT_NE(header, nullptr);
-    auto* notes = ControlWidget<QLabel>(*window, 1046);
+    auto* notes = ControlWidget<QLabel>(*window, reports_ids::kRecapNotes);
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->isVisible());
     EXPECT_EQ(notes->text(), QString());
@@ -230,7 +240,7 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     }
     RenderToPng(*window, QStringLiteral("main_result_sorted"));
 
-    ControlWidget<EnhancedButton>(*window, 1038)->click();
+    ControlWidget<EnhancedButton>(*window, reports_ids::kWriteFile)->click();
     EXPECT_EQ(notes->text(), QStringLiteral("Written to C:\\pos\\RecapQU03052009.QUE.csv"));
     EXPECT_TRUE(backend.messages.empty());
 
@@ -238,7 +248,7 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     // line holds it whole in its two lines.
     const std::string file = HostPath("C:\\pos\\RecapQU03052009.QUE.csv");
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    ControlWidget<EnhancedButton>(*window, 1038)->click();
+    ControlWidget<EnhancedButton>(*window, reports_ids::kWriteFile)->click();
     const QString headline = QStringLiteral(
         "Recap NOT written: C:\\pos\\RecapQU03052009.QUE.csv could not be written: the file is "
         "read-only.");
@@ -248,7 +258,7 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
     EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_result_notes")).isEmpty());
 
-    ControlWidget<EnhancedButton>(*window, 1037)->click();  // Back
+    ControlWidget<EnhancedButton>(*window, reports_ids::kBack)->click();  // Back
     EXPECT_FALSE(notes->isVisible());
 }
 

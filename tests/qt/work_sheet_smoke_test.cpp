@@ -17,6 +17,7 @@
 #include "framework/backend.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
+#include "res/control_ids.h"
 #include "support/temp_drive.h"
 #include "ui/enhanced_button.h"
 #include "ui/qt_backend.h"
@@ -55,12 +56,12 @@ TEST_F(WorkSheetSmokeTest, SheetAndKeypadTakeAValue) {
     std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
     EXPECT_EQ(sheetWindow->windowTitle(),
               QStringLiteral(" Select Data Type---Current Date Thursday, March 05, 2009"));
-    auto* table = ControlWidget<QTableView>(*sheetWindow, 1026);
+    auto* table = ControlWidget<QTableView>(*sheetWindow, sheet_ids::kList);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->rowCount(), 14);
     EXPECT_EQ(table->model()->columnCount(), 24);
     EXPECT_EQ(table->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Thr  "));
-    EXPECT_EQ(ControlWidget<EnhancedButton>(*sheetWindow, 1034)->text(),
+    EXPECT_EQ(ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kBanner)->text(),
               QStringLiteral("Week Of Year 9   Thursday, March 05, 2009"));
 
     CDailyValuesDlg keypad;
@@ -71,18 +72,26 @@ TEST_F(WorkSheetSmokeTest, SheetAndKeypadTakeAValue) {
     keypad.m_strDescription = sheet.GetSheetCell(0, 0);
     std::unique_ptr<DialogWindow> keypadWindow(backend.Show(keypad));
     EXPECT_EQ(keypadWindow->windowTitle(), QStringLiteral("Enter Daily Values"));
-    EXPECT_EQ(ControlWidget<EnhancedButton>(*keypadWindow, 1034)->text(),
+    EXPECT_EQ(ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kBanner)->text(),
               QStringLiteral(" Day 4 "));
-    EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, 1035)->text(), QStringLiteral("Hamburger Buns"));
+    // Each dialog's banner only shows something; the buttons around it are commands.
+    EXPECT_TRUE(ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kBanner)->IsDisplayOnly());
+    EXPECT_FALSE(ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kSave)->IsDisplayOnly());
+    EXPECT_TRUE(ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kBanner)->IsDisplayOnly());
+    EXPECT_FALSE(ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kEnter)->IsDisplayOnly());
+    EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, keypad_ids::kDescription)->text(),
+              QStringLiteral("Hamburger Buns"));
 
-    ControlWidget<EnhancedButton>(*keypadWindow, 1027)->click();  // 1
-    ControlWidget<EnhancedButton>(*keypadWindow, 1028)->click();  // 2
-    EXPECT_EQ(ControlWidget<QLineEdit>(*keypadWindow, 1033)->text(), QStringLiteral("12"));
+    ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kOne)->click();  // 1
+    ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kTwo)->click();  // 2
+    EXPECT_EQ(ControlWidget<QLineEdit>(*keypadWindow, keypad_ids::kValue)->text(),
+              QStringLiteral("12"));
     EXPECT_FALSE(RenderToPng(*keypadWindow, QStringLiteral("keypad")).isEmpty());
-    ControlWidget<EnhancedButton>(*keypadWindow, 1036)->click();  // Enter
+    ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kEnter)->click();  // Enter
     EXPECT_EQ(table->model()->index(0, 4).data().toString(), QStringLiteral("12"));
     EXPECT_EQ(table->model()->index(0, 8).data().toString(), QStringLiteral("12"));
-    EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, 1035)->text(), QStringLiteral("Cheese Slices"));
+    EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, keypad_ids::kDescription)->text(),
+              QStringLiteral("Cheese Slices"));
     EXPECT_FALSE(RenderToPng(*sheetWindow, QStringLiteral("work_sheet")).isEmpty());
 }
 
@@ -96,8 +105,8 @@ TEST_F(WorkSheetSmokeTest, KeyboardDigitsReachTheKeypadFromTheBoxAndFromAButton)
     keypad.m_nRowCount = 14;
     keypad.m_strDescription = sheet.GetSheetCell(0, 0);
     std::unique_ptr<DialogWindow> keypadWindow(backend.Show(keypad));
-    auto* box = ControlWidget<QLineEdit>(*keypadWindow, 1033);
-    auto* enter = ControlWidget<EnhancedButton>(*keypadWindow, 1036);
+    auto* box = ControlWidget<QLineEdit>(*keypadWindow, keypad_ids::kValue);
+    auto* enter = ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kEnter);
     ASSERT_NE(box, nullptr);
     ASSERT_NE(enter, nullptr);
 
@@ -109,7 +118,7 @@ TEST_F(WorkSheetSmokeTest, KeyboardDigitsReachTheKeypadFromTheBoxAndFromAButton)
     EXPECT_EQ(sheet.GetSheetCell(0, 4), "57");
 
     // With a button focused: a top-row digit, a numeric keypad digit taken back by Backspace.
-    auto* seven = ControlWidget<EnhancedButton>(*keypadWindow, 1038);
+    auto* seven = ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kSeven);
     TypeDigits(*seven, QStringLiteral("3"));
     PressKey(*seven, Qt::Key_9, Qt::KeypadModifier);
     EXPECT_EQ(box->text(), QStringLiteral("39"));
@@ -165,11 +174,13 @@ TEST_F(WorkSheetSmokeTest, EscapeClosesOnlyTheKeypadAndTheSheetAsksBeforeClosing
         WhenModal([&] {
             auto* keypadWindow = qobject_cast<DialogWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(keypadWindow, nullptr);
-            TypeDigits(*ControlWidget<QLineEdit>(*keypadWindow, 1033), QStringLiteral("8"));
-            ControlWidget<EnhancedButton>(*keypadWindow, 1036)->click();
+            TypeDigits(*ControlWidget<QLineEdit>(*keypadWindow, keypad_ids::kValue),
+                       QStringLiteral("8"));
+            ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kEnter)->click();
             PressKey(*keypadWindow, Qt::Key_Escape);
         });
-        ControlWidget<EnhancedButton>(*sheetWindow, 1038)->click();  // Receiving: the keypad
+        ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kReceiving)
+            ->click();  // Receiving: the keypad
         EXPECT_FALSE(sheet.IsEnded());
         EXPECT_EQ(sheet.GetSheetCell(0, 4), "8");
 

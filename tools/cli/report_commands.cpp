@@ -7,14 +7,15 @@
 #include "batch_dialogs.h"
 #include "cli_arguments.h"
 #include "console_backend.h"
+#include "host/command_line_words.h"
 #include "host/paths.h"
+#include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kIdSalesRecap = 1002;
-constexpr int kIdCalendar = 1004;
+namespace ids = reports_ids;
 
 int UsageError(std::string_view command, const std::string& message, const char* usage) {
     std::fprintf(stderr, "tolvane-cli %.*s: %s\nusage: tolvane-cli %s\n",
@@ -31,12 +32,6 @@ int Failure(std::string_view command, const std::string& message) {
 void PrintLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-}
-
-// A command-line word of the program: not empty and without white space, since the program
-// splits its command line at white space.
-bool IsOneWord(std::string_view text) {
-    return !text.empty() && text.find_first_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
 // The dialogs' backend for the length of one command, with the dialog as the main window
@@ -90,7 +85,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     std::string server;
     if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
         server = found->second;
-        if (!IsOneWord(server)) {
+        if (!IsOneCommandLineWord(server)) {
             return UsageError("recap", "--server needs a computer name (one word)", kUsage);
         }
     }
@@ -113,8 +108,8 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     CBatchReportsDlg dialog(server);
     run.Open(dialog);
     // As the store manager runs it: Daily Sales Recap, then the two dates on the calendar.
-    if (!Click(dialog, kIdSalesRecap) || !SelectDate(dialog, kIdCalendar, start) ||
-        !SelectDate(dialog, kIdCalendar, stop)) {
+    if (!Click(dialog, ids::kDailySalesRecap) || !SelectDate(dialog, ids::kCalendar, start) ||
+        !SelectDate(dialog, ids::kCalendar, stop)) {
         return Failure("recap", "the main dialog did not take the dates");
     }
     const std::string path = output.empty() ? dialog.RecapFilePath() : output;
@@ -179,7 +174,7 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     }
     std::string storeId;
     if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
-        if (!IsOneWord(found->second)) {
+        if (!IsOneCommandLineWord(found->second)) {
             return UsageError("worksheet", "--store needs a store identifier (one word)", kUsage);
         }
         // As much of it as the program keeps of its command line's second word.
