@@ -1,11 +1,10 @@
 #include "app/reports_dlg.h"
 
-#include <cstdio>
-
 #include "app/about_dlg.h"
 #include "host/dates.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "recap/queue_line.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -55,12 +54,6 @@ void FirstTwoWords(std::string_view text, std::string* first, std::string* secon
 }
 
 }  // namespace
-
-std::string QueueFileName(const Date& date) {
-    char name[32];
-    std::snprintf(name, sizeof name, "QU%2.2d%2.2d%4.4d.QUE", date.month, date.day, date.year);
-    return name;
-}
 
 CReportsDlg::CReportsDlg() : Dialog(IDD_REPORTS_DIALOG) {}
 

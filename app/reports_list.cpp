@@ -1,25 +1,11 @@
-// The recap table: the 13 columns of the main dialog's report list and the one way its cells
-// are written.
+// The recap table in the main dialog's report list: its 13 columns (recap/recap_table.h) and
+// the one way its cells are written.
 #include <algorithm>
 
 #include "app/reports_dlg.h"
 
 namespace tolvane {
 namespace {
-
-struct RecapColumn {
-    const char* title;
-    int format;
-    int width;  // starting width in pixels; the widening rule makes room for longer texts
-};
-
-constexpr RecapColumn kRecapColumns[CReportsDlg::kRecapColumnCount] = {
-    {"Product", LVCFMT_LEFT, 25}, {"PLU", LVCFMT_LEFT, 30},    {"Description", LVCFMT_LEFT, 50},
-    {"Sold", LVCFMT_RIGHT, 40},   {"Units", LVCFMT_RIGHT, 40}, {"TlUnSold", LVCFMT_RIGHT, 40},
-    {"Day1", LVCFMT_RIGHT, 40},   {"Day2", LVCFMT_RIGHT, 40},  {"Day3", LVCFMT_RIGHT, 40},
-    {"Day4", LVCFMT_RIGHT, 40},   {"Day5", LVCFMT_RIGHT, 40},  {"Day6", LVCFMT_RIGHT, 40},
-    {"Day7", LVCFMT_RIGHT, 40},
-};
 
 // A cell is drawn with this much room beside its text.
 constexpr int kCellMargin = 15;
@@ -38,7 +24,8 @@ void CReportsDlg::PrepareRecapList() {
     }
     for (int column = 0; column < kRecapColumnCount; ++column) {
         const RecapColumn& entry = kRecapColumns[column];
-        m_List.InsertColumn(column, entry.title, entry.format, entry.width, column);
+        m_List.InsertColumn(column, entry.title, entry.rightAligned ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                            entry.width, column);
     }
     m_nColumnCount = kRecapColumnCount;
     for (int column = 0; column < kRecapColumnCount; ++column) {
@@ -50,9 +37,9 @@ void CReportsDlg::PrepareRecapList() {
 }
 
 void CReportsDlg::SetRecapCell(int row, int column, std::string_view text) {
-    // A cell holds at most kMaxCellText characters; a longer definition field is cut so that
-    // its row and its counts are kept.
-    text = text.substr(0, std::min(text.size(), kMaxCellText));
+    // A cell holds at most kMaxRecapCellText characters; a longer definition field is cut so
+    // that its row and its counts are kept.
+    text = text.substr(0, std::min(text.size(), kMaxRecapCellText));
     m_List.AddItem(row, column, text);
     if (column < 0 || column >= kRecapColumnCount) {
         return;

@@ -10,6 +10,7 @@
 
 #include "framework/headless_backend.h"
 #include "host/system.h"
+#include "recap/queue_line.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/reports_dlg.h"
 #include "demo_menu.h"
 #include "demo_queue.h"
 #include "demo_store_master.h"
+#include "recap/queue_line.h"
 
 namespace tolvane {
 namespace {

@@ -1,0 +1,49 @@
+#include "recap/queue_scan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "recap/queue_file_reader.h"
+#include "recap/queue_line.h"
+
+namespace tolvane {
+
+std::vector<std::string> QueueFilesOfRange(std::vector<std::string> names,
+                                           std::string_view startQueueFile,
+                                           std::string_view stopQueueFile) {
+    const int startKey = QueueDateKey(startQueueFile);
+    const int stopKey = QueueDateKey(stopQueueFile);
+    std::vector<std::pair<int, std::string>> taken;
+    for (std::string& name : names) {
+        if (name.size() < kMinQueueFileNameLength) {
+            continue;
+        }
+        int key = QueueDateKey(name);
+        if (startKey <= key && key <= stopKey) {
+            taken.emplace_back(key, std::move(name));
+        }
+    }
+    std::sort(taken.begin(), taken.end());
+
+    std::vector<std::string> files;
+    files.reserve(taken.size());
+    for (auto& [key, name] : taken) {
+        files.push_back(std::move(name));
+    }
+    return files;
+}
+
+bool CountQueueFile(std::string_view path, int day, SalesTally* tally) {
+    QueueFileReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    std::string_view lines;
+    while (reader.ReadBlock(&lines)) {
+        tally->CountLines(lines, day);
+    }
+    reader.Close();
+    return true;
+}
+
+}  // namespace tolvane
