@@ -128,9 +128,9 @@ bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     if (m_strServerName.empty()) {
         m_strServerName = m_strComputerName;
     }
-    m_bServerLocal = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
-    m_strRootDir = m_bServerLocal ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
-    return m_bServerLocal;
+    bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
+    m_strRootDir = local ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
+    return local;
 }
 
 void CReportsDlg::OnSysCommand(unsigned command, long parameter) {

@@ -78,7 +78,6 @@ class CReportsDlg : public Dialog {
     // Resolves the POS server from the command line and this computer's name into
     // m_strServerName, m_strComputerName and m_strRootDir; returns true when it is local.
     bool ResolveServer(std::string_view commandLine);
-    bool IsServerLocal() const { return m_bServerLocal; }
 
     // --- Start-up ---
     // The start-up sequence that follows the binding of the controls and the system menu:
@@ -157,7 +156,6 @@ class CReportsDlg : public Dialog {
     // Adds the scan's tally to the Sold and Day cells of the rows that sold.
     void WriteTallyToCells();
 
-    bool m_bServerLocal = true;
     SalesTally m_tally;  // the counts of the queue scan under way
 };
 

@@ -67,7 +67,7 @@ bool WriteDemoStore(const DemoOptions& options, std::string* error) {
     }
 
     if (!WriteBytes(pos / "Brindlemoor_Sales_Recap.csv", SalesDefinitionText(DemoMenu()), error) ||
-        !WriteBytes(pos / "WS.csv", WorkSheetSpecificationText(), error)) {
+        !WriteBytes(pos / "WS.csv", WorkSheetItemListText(), error)) {
         return false;
     }
 
