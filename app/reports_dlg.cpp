@@ -1,12 +1,11 @@
 #include "app/reports_dlg.h"
 
-#include <cstdio>
-
 #include "app/about_dlg.h"
 #include "host/command_line_words.h"
 #include "host/dates.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "recap/queue_line.h"
 #include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -29,12 +28,6 @@ const NotifyEntry<CReportsDlg> kNotifyTable[] = {
 };
 
 }  // namespace
-
-std::string QueueFileName(const Date& date) {
-    char name[32];
-    std::snprintf(name, sizeof name, "QU%2.2d%2.2d%4.4d.QUE", date.month, date.day, date.year);
-    return name;
-}
 
 CReportsDlg::CReportsDlg() : Dialog(IDD_REPORTS_DIALOG) {}
 
@@ -106,9 +99,9 @@ bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     if (m_strServerName.empty()) {
         m_strServerName = m_strComputerName;
     }
-    m_bServerLocal = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
-    m_strRootDir = m_bServerLocal ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
-    return m_bServerLocal;
+    bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
+    m_strRootDir = local ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
+    return local;
 }
 
 void CReportsDlg::OnSysCommand(unsigned command, long parameter) {

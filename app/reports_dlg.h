@@ -9,6 +9,7 @@
 #include "framework/dialog.h"
 #include "framework/month_cal_ctrl.h"
 #include "host/status.h"
+#include "recap/recap_table.h"
 #include "recap/sales_tally.h"
 
 namespace tolvane {
@@ -17,9 +18,7 @@ class CReportsDlg : public Dialog {
   public:
     CReportsDlg();
 
-    static constexpr int kRecapColumnCount = 13;
-    // The longest text a recap cell holds.
-    static constexpr std::size_t kMaxCellText = 51;
+    static constexpr int kRecapColumnCount = tolvane::kRecapColumnCount;
 
     // Members in the order of their roles; the names are those used throughout the program.
     std::string m_strStopDate;         // long text of the stop date
@@ -79,7 +78,6 @@ class CReportsDlg : public Dialog {
     // Resolves the POS server from the command line and this computer's name into
     // m_strServerName, m_strComputerName and m_strRootDir; returns true when it is local.
     bool ResolveServer(std::string_view commandLine);
-    bool IsServerLocal() const { return m_bServerLocal; }
 
     // --- Start-up ---
     // The start-up sequence that follows the binding of the controls and the system menu:
@@ -110,7 +108,7 @@ class CReportsDlg : public Dialog {
     // Field n (from 0) of a definition line: the text before the (n+1)-th comma; empty when no
     // comma closes it. The program's one CSV field rule (host/csv_fields.h).
     static std::string_view GetCsvField(std::string_view line, int n);
-    // Writes a cell (column 0 appends the row) with at most kMaxCellText characters, and
+    // Writes a cell (column 0 appends the row) with at most kMaxRecapCellText characters, and
     // widens the column to the text's width plus 15 pixels when it is narrower.
     void SetRecapCell(int row, int column, std::string_view text);
     // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
@@ -158,30 +156,7 @@ class CReportsDlg : public Dialog {
     // Adds the scan's tally to the Sold and Day cells of the rows that sold.
     void WriteTallyToCells();
 
-    bool m_bServerLocal = true;
     SalesTally m_tally;  // the counts of the queue scan under way
 };
-
-// Where the recap's date heading puts its two dates: the columns of the start date (with its
-// "  to ") and of the stop date in the 64-column field, for a start date text of this length.
-struct DateHeadingColumns {
-    std::size_t start;
-    std::size_t stop;
-};
-DateHeadingColumns LayOutDateHeading(std::size_t startLength);
-
-// What the person is told when the recap file `path` could not be written: the first sentence
-// names the file and the cause (the notes line shows it), the second says what to do. `action`
-// is what did not happen: "written" for Write File, "printed" for Print Display.
-struct RecapFileFailure {
-    std::string headline;
-    std::string advice;
-    std::string Message() const { return headline + " " + advice; }
-};
-RecapFileFailure DescribeRecapFileFailure(std::string_view action, std::string_view path,
-                                          const Status& status);
-
-// Long date text and queue file name of a date, as the main dialog forms them.
-std::string QueueFileName(const Date& date);
 
 }  // namespace tolvane

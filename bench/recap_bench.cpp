@@ -21,6 +21,7 @@
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
 #include "host/paths.h"
+#include "recap/queue_line.h"
 #include "recap_bench_data.h"
 #include "res/control_ids.h"
 #include "support/recap_reference.h"

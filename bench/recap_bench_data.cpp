@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/reports_dlg.h"
+#include "recap/queue_line.h"
 
 namespace tolvane {
 namespace {

@@ -15,6 +15,7 @@
 #include "host/csv_fields.h"
 #include "host/paths.h"
 #include "host/text.h"
+#include "recap/recap_table.h"
 
 namespace tolvane {
 namespace {
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(row < dialog.m_nItemCount, "a definition line has no row");
         for (int column = 0; column < 5; ++column) {
-            std::string_view expected = CsvField(line, column).substr(0, CReportsDlg::kMaxCellText);
+            std::string_view expected = CsvField(line, column).substr(0, kMaxRecapCellText);
             FUZZ_CHECK(dialog.m_List.GetItemText(row, column) == expected,
                        "row " + std::to_string(row) + " column " + std::to_string(column) +
                            " is \"" + dialog.m_List.GetItemText(row, column) + "\", not \"" +

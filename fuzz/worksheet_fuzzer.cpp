@@ -61,7 +61,8 @@ void CheckWeeklySheet(std::string_view file) {
                    std::to_string(rows) + " lines after the header");
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < kSheetColumnCount; ++column) {
-            std::string_view expected = CsvField(lines[row + 1], column).substr(0, kMaxCellText);
+            std::string_view expected =
+                CsvField(lines[row + 1], column).substr(0, kMaxSheetCellText);
             std::string cell = sheet.dialog.GetSheetCell(row, column);
             FUZZ_CHECK(cell == expected, Where(row, column, cell, expected));
         }
@@ -82,7 +83,7 @@ void CheckWeeklySheet(std::string_view file) {
 void CheckItemList(std::string_view file) {
     ScopedHeadlessBackend ui;
     Sheet sheet;
-    sheet.dialog.LoadSpecification(kSpecificationFile);
+    sheet.dialog.LoadItemList(kItemListFile);
     std::vector<std::string_view> lines = fuzz::TextLines(file);
     FUZZ_CHECK(sheet.dialog.m_lstSheet.GetItemCount() == static_cast<int>(lines.size()),
                "not one row per item list line");
@@ -96,9 +97,9 @@ void CheckItemList(std::string_view file) {
         };
         for (const auto& [column, text] : expected) {
             std::string cell = sheet.dialog.GetSheetCell(row, column);
-            FUZZ_CHECK(cell == text.substr(0, kMaxCellText), Where(row, column, cell, text));
+            FUZZ_CHECK(cell == text.substr(0, kMaxSheetCellText), Where(row, column, cell, text));
         }
-        FUZZ_CHECK(ParseCount(sheet.dialog.GetSheetCell(row, kColumnCount)) == row,
+        FUZZ_CHECK(ParseCount(sheet.dialog.GetSheetCell(row, kSheetCountColumn)) == row,
                    "the line number of row " + std::to_string(row));
     }
 }
@@ -110,8 +111,7 @@ void CheckPreview(std::string_view file) {
     Sheet sheet;
     sheet.dialog.PreviewSheet();
     FUZZ_CHECK(fuzz::Drive().ReadFile(kWeekFile) == file, "the preview changed the week's file");
-    FUZZ_CHECK(fuzz::Drive().ReadFile(kSpecificationFile) == file,
-               "the preview changed the item list");
+    FUZZ_CHECK(fuzz::Drive().ReadFile(kItemListFile) == file, "the preview changed the item list");
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view file = fuzz::Bytes(data, size);
     fuzz::Drive().WriteFile(kWeekFile, file);
     CheckWeeklySheet(file);
-    fuzz::Drive().WriteFile(kSpecificationFile, file);
+    fuzz::Drive().WriteFile(kItemListFile, file);
     CheckItemList(file);
     CheckPreview(file);
     return 0;

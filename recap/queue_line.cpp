@@ -1,5 +1,7 @@
 #include "recap/queue_line.h"
 
+#include <cstdio>
+
 namespace tolvane {
 namespace {
 
@@ -23,6 +25,12 @@ int QueueDateKey(std::string_view name) {
     int day = LeadingDigits(name, 4, 2);
     int year = LeadingDigits(name, 6, 4);
     return year * 10000 + month * 100 + day;
+}
+
+std::string QueueFileName(const Date& date) {
+    char name[32];
+    std::snprintf(name, sizeof name, "QU%2.2d%2.2d%4.4d.QUE", date.month, date.day, date.year);
+    return name;
 }
 
 }  // namespace tolvane

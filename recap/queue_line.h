@@ -9,7 +9,10 @@
 //   offset 29, 1 character: void mark, "V" (upper case only) for a voided item
 //   offset 30, 5 characters: PLU
 // A line shorter than kMinQueueLineLength characters is no record.
+#include <string>
 #include <string_view>
+
+#include "host/dates.h"
 
 namespace tolvane {
 
@@ -61,5 +64,8 @@ inline bool ParseQueueSale(std::string_view line, QueueSale* sale) {
 // so the keys of real dates compare in calendar order. A name too short for a piece reads that
 // piece as 0.
 int QueueDateKey(std::string_view name);
+
+// The queue file name of a date: "QU%2.2d%2.2d%4.4d.QUE" of its month, day and year.
+std::string QueueFileName(const Date& date);
 
 }  // namespace tolvane

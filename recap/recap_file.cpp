@@ -1,16 +1,9 @@
-// The recap file: the recap table as a CSV file, for the store's records and for the
-// report-printing program.
-#include <string>
+#include "recap/recap_file.h"
 
-#include "app/reports_dlg.h"
 #include "host/text_file.h"
 
 namespace tolvane {
 namespace {
-
-// "TlUnitsSold" here, where the list says "TlUnSold": the file's readers know this header.
-constexpr const char* kRecapHeader =
-    "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,Day7,";
 
 // The folder part of a Windows path: everything before its last backslash.
 std::string_view FolderOf(std::string_view path) {
@@ -19,6 +12,33 @@ std::string_view FolderOf(std::string_view path) {
 }
 
 }  // namespace
+
+std::string RecapFileName(std::string_view storeNumber, std::string_view startQueueFile) {
+    return "C:\\pos\\Recap" + std::string(storeNumber) + std::string(startQueueFile) + ".csv";
+}
+
+std::string RecapFileLine(const RecapFileRow& row) {
+    std::string line;
+    for (std::string_view cell : row) {
+        line += cell;
+        line += ',';
+    }
+    line += ',';
+    return line;
+}
+
+Status WriteRecapRows(std::string_view path, std::span<const RecapFileRow> rows) {
+    TextFileWriter writer;
+    if (!writer.Open(path)) {
+        return writer.status();
+    }
+    writer.WriteLine(kRecapHeader);
+    for (const RecapFileRow& row : rows) {
+        writer.WriteLine(RecapFileLine(row));
+    }
+    writer.Commit();
+    return writer.status();
+}
 
 RecapFileFailure DescribeRecapFileFailure(std::string_view action, std::string_view path,
                                           const Status& status) {
@@ -45,53 +65,6 @@ RecapFileFailure DescribeRecapFileFailure(std::string_view action, std::string_v
             break;
     }
     return failure;
-}
-
-void CReportsDlg::OnClickWriteFile() {
-    Status written = WriteRecapFile();
-    if (!written.ok()) {
-        TellRecapFileFailure("written", written);
-        return;
-    }
-    ShowRecapNotes("Written to " + m_strRecapFile);
-}
-
-void CReportsDlg::TellRecapFileFailure(std::string_view action, const Status& status) {
-    RecapFileFailure failure = DescribeRecapFileFailure(action, m_strRecapFile, status);
-    // The notes line keeps the failure in sight after the message is dismissed.
-    ShowRecapNotes(failure.headline);
-    AfxMessageBox(failure.Message());
-}
-
-Status CReportsDlg::WriteRecapFile() {
-    m_strRecapFile = RecapFilePath();
-    return WriteRecapTable(m_strRecapFile);
-}
-
-std::string CReportsDlg::RecapFilePath() const {
-    return "C:\\pos\\Recap" + m_strStoreNumber + m_strStartQueueFile + ".csv";
-}
-
-Status CReportsDlg::WriteRecapTable(std::string_view path) const {
-    // The file is written beside its place and renamed over the earlier one, so a failure
-    // never leaves a torn file and the earlier one stays as it was.
-    TextFileWriter writer;
-    if (!writer.Open(path)) {
-        return writer.status();
-    }
-    writer.WriteLine(kRecapHeader);
-    std::string line;
-    for (int row = 0; row < m_nItemCount; ++row) {
-        line.clear();
-        for (int column = 0; column < kRecapColumnCount; ++column) {
-            line += m_List.GetItemText(row, column);
-            line += ',';
-        }
-        line += ',';
-        writer.WriteLine(line);
-    }
-    writer.Commit();
-    return writer.status();
 }
 
 }  // namespace tolvane

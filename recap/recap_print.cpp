@@ -1,17 +1,10 @@
-// Printing the recap: the recap file goes to the report-printing program with three heading
-// fields that carry the title, the store's location lines and the date range.
-#include <algorithm>
-#include <string>
+#include "recap/recap_print.h"
 
-#include "app/reports_dlg.h"
-#include "host/process.h"
+#include <algorithm>
 
 namespace tolvane {
 namespace {
 
-constexpr const char* kRecapTitle = "    Item SALES RECAP    ";
-constexpr const char* kPrintTool = "QVL_Tabulo.exe";
-constexpr const char* kPrintToolDirectory = "c:\\pos";
 // The printing program's switches, passed exactly as it expects them.
 constexpr const char* kPrintSwitches = "  -P -WLLLRRRRRRRRRRRLL ";
 
@@ -64,38 +57,21 @@ DateHeadingColumns LayOutDateHeading(std::size_t startLength) {
     return columns;
 }
 
-void CReportsDlg::OnClickPrintDisplay() {
-    // The printing program always gets the list as it is now, and never an earlier file under
-    // these dates: when the file cannot be written, nothing is printed.
-    Status written = WriteRecapFile();
-    if (!written.ok()) {
-        TellRecapFileFailure("printed", written);
-        return;
-    }
-    m_strPrintParameters = BuildPrintParameters(kRecapTitle, m_strRecapFile);
-    if (RunPrintTool()) {
-        ShowRecapNotes("Written to " + m_strRecapFile + " and sent to the report printer");
-    } else {
-        ShowRecapNotes("Written to " + m_strRecapFile +
-                       "; the report printer could not be started");
-    }
-}
-
-std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::string_view file) const {
+std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings) {
     HeadingField titleField;
-    titleField.Put(11, title);
+    titleField.Put(11, headings.title);
 
     // Line 1 stands in columns 1 to 24. Line 2 ends at the field's last column, so all 24 of
     // its characters are printed: lines 2 to 4 are right-aligned, and a line 2 from column 41
     // would lose exactly the last character of the text.
     HeadingField locationField;
-    locationField.Put(1, LocationText(m_strLocation1));
-    locationField.Put(kHeadingWidth - kLocationWidth, LocationText(m_strLocation2));
+    locationField.Put(1, LocationText(headings.location1));
+    locationField.Put(kHeadingWidth - kLocationWidth, LocationText(headings.location2));
 
     HeadingField dateField;
-    const DateHeadingColumns columns = LayOutDateHeading(m_strStartDate.size());
-    dateField.Put(columns.start, m_strStartDate + "  to ");
-    dateField.Put(columns.stop, m_strStopDate);
+    const DateHeadingColumns columns = LayOutDateHeading(headings.startDate.size());
+    dateField.Put(columns.start, std::string(headings.startDate) + "  to ");
+    dateField.Put(columns.stop, headings.stopDate);
 
     std::string parameters(file);
     parameters += kPrintSwitches;
@@ -103,15 +79,6 @@ std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::strin
     parameters += locationField.Quoted();
     parameters += dateField.Quoted();
     return parameters;
-}
-
-bool CReportsDlg::RunPrintTool() {
-    int result = ShellStart(kPrintTool, m_strPrintParameters, kPrintToolDirectory);
-    if (result <= 32) {
-        AfxMessageBox("Error Executing Shell Execute HDM350 ");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace tolvane

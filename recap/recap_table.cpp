@@ -1,67 +1,24 @@
-// The recap table: the 13 columns of the main dialog's report list and the one way its cells
-// are written.
-#include <algorithm>
+#include "recap/recap_table.h"
 
-#include "app/reports_dlg.h"
+#include <algorithm>
+#include <limits>
+
+#include "host/text.h"
 
 namespace tolvane {
-namespace {
 
-struct RecapColumn {
-    const char* title;
-    int format;
-    int width;  // starting width in pixels; the widening rule makes room for longer texts
-};
-
-constexpr RecapColumn kRecapColumns[CReportsDlg::kRecapColumnCount] = {
-    {"Product", LVCFMT_LEFT, 25}, {"PLU", LVCFMT_LEFT, 30},    {"Description", LVCFMT_LEFT, 50},
-    {"Sold", LVCFMT_RIGHT, 40},   {"Units", LVCFMT_RIGHT, 40}, {"TlUnSold", LVCFMT_RIGHT, 40},
-    {"Day1", LVCFMT_RIGHT, 40},   {"Day2", LVCFMT_RIGHT, 40},  {"Day3", LVCFMT_RIGHT, 40},
-    {"Day4", LVCFMT_RIGHT, 40},   {"Day5", LVCFMT_RIGHT, 40},  {"Day6", LVCFMT_RIGHT, 40},
-    {"Day7", LVCFMT_RIGHT, 40},
-};
-
-// A cell is drawn with this much room beside its text.
-constexpr int kCellMargin = 15;
-
-constexpr COLORREF kOddRowBack = MakeRgb(255, 255, 180);  // pale yellow
-constexpr COLORREF kOddRowText = MakeRgb(0, 0, 0);
-
-}  // namespace
-
-void CReportsDlg::PrepareRecapList() {
-    m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    m_List.SetAltRowBkColor(kOddRowBack);
-    m_List.SetAltRowTextColor(kOddRowText);
-    m_List.DeleteAllItems();
-    while (m_List.DeleteColumn(0)) {
-    }
-    for (int column = 0; column < kRecapColumnCount; ++column) {
-        const RecapColumn& entry = kRecapColumns[column];
-        m_List.InsertColumn(column, entry.title, entry.format, entry.width, column);
-    }
-    m_nColumnCount = kRecapColumnCount;
-    for (int column = 0; column < kRecapColumnCount; ++column) {
-        m_nColumnWidth[column] = m_List.GetColumnWidth(column);
-    }
-    // The rows are gone with the list; the count follows, so that nothing visits a row of an
-    // earlier run even when the definitions cannot be loaded.
-    m_nItemCount = 0;
+int ClampCount(std::int64_t value) {
+    // Sums and products are formed in 64 bits first, so that nothing overflows on the way.
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
-void CReportsDlg::SetRecapCell(int row, int column, std::string_view text) {
-    // A cell holds at most kMaxCellText characters; a longer definition field is cut so that
-    // its row and its counts are kept.
-    text = text.substr(0, std::min(text.size(), kMaxCellText));
-    m_List.AddItem(row, column, text);
-    if (column < 0 || column >= kRecapColumnCount) {
-        return;
-    }
-    int width = m_List.GetStringWidth(text) + kCellMargin;
-    if (width > m_nColumnWidth[column]) {
-        m_nColumnWidth[column] = width;
-        m_List.SetColumnWidth(column, width);
-    }
+std::string AddToCountCell(std::string_view cell, std::int64_t quantity) {
+    return FormatCount(ClampCount(ParseCount(cell) + quantity));
+}
+
+int ItemTotalUnits(std::string_view sold, std::string_view units) {
+    return ClampCount(std::int64_t{ParseCount(sold)} * ParseCount(units));
 }
 
 }  // namespace tolvane

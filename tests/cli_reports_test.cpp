@@ -246,7 +246,7 @@ TEST(CliStoreTest, EachOutcomeOfTheLookupIsToldApart) {
 
 class CliWorksheetTest : public ::testing::Test {
   protected:
-    static constexpr const char* kSpec = "Hamburger Buns,4711,\r\nCheese Slices,4712,\r\n";
+    static constexpr const char* kItemList = "Hamburger Buns,4711,\r\nCheese Slices,4712,\r\n";
 
     // What the work sheet dialog writes when it opens on `today` with the store 1234: the
     // table as the program shows it, in the layout of the weekly file.
@@ -261,8 +261,8 @@ class CliWorksheetTest : public ::testing::Test {
     SheetTestEnv m_env;  // command line "SERVER 1234"
 };
 
-TEST_F(CliWorksheetTest, FreshWeekIsTheSpecificationAndNoFileIsMade) {
-    m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
+TEST_F(CliWorksheetTest, FreshWeekIsTheItemListAndNoFileIsMade) {
+    m_env.drive.WriteFile("C:\\POS\\WS.csv", kItemList);
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string table = Lines({
@@ -280,7 +280,7 @@ TEST_F(CliWorksheetTest, FreshWeekIsTheSpecificationAndNoFileIsMade) {
 }
 
 TEST_F(CliWorksheetTest, SavedWeekIsShownAsSavedAndLeftAlone) {
-    m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
+    m_env.drive.WriteFile("C:\\POS\\WS.csv", kItemList);
     const std::string saved = Lines(
         {"Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,In/Out,QOH,"
          "InvN,Store,Date,Count,",
@@ -326,7 +326,7 @@ TEST_F(CliWorksheetTest, AnotherWeeksFileStartsAfreshWithoutMovingTheOldFile) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.created);
-        m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
+        m_env.drive.WriteFile("C:\\POS\\WS.csv", kItemList);
         const std::string old = Lines(
             {"Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,In/Out,"
              "QOH,InvN,Store,Date,Count,",
@@ -353,7 +353,7 @@ TEST_F(CliWorksheetTest, AnotherWeeksFileStartsAfreshWithoutMovingTheOldFile) {
 }
 
 TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
-    m_env.drive.WriteFile("C:\\POS\\WS.csv", kSpec);
+    m_env.drive.WriteFile("C:\\POS\\WS.csv", kItemList);
     struct Case {
         std::vector<std::string> arguments;
         std::string head;
@@ -384,7 +384,7 @@ TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
     EXPECT_FALSE(m_env.drive.Exists("C:\\Store"));
 }
 
-TEST_F(CliWorksheetTest, MissingSpecificationIsReportedAsTheSheetReportsIt) {
+TEST_F(CliWorksheetTest, MissingItemListIsReportedAsTheSheetReportsIt) {
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, " Work Sheet specification file missing\n");

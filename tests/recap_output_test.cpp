@@ -11,6 +11,7 @@
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
 #include "host/paths.h"
+#include "recap/recap_file.h"
 #include "res/control_ids.h"
 #include "support/recap_fixture.h"
 #include "support/scoped_env.h"

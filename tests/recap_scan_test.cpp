@@ -9,6 +9,7 @@
 #include "host/file_system.h"
 #include "recap/queue_file_reader.h"
 #include "recap/queue_line.h"
+#include "recap/queue_scan.h"
 #include "recap/sales_tally.h"
 #include "support/hang_guard.h"
 #include "support/recap_fixture.h"
@@ -70,6 +71,40 @@ TEST(QueueDateKeyTest, ReadsMonthDayAndYearFromTheName) {
         EXPECT_EQ(QueueDateKey(test.name), test.key) << test.name;
     }
     EXPECT_LT(QueueDateKey("QU12312009.QUE"), QueueDateKey("QU01012010.QUE"));
+}
+
+TEST(QueueFilesOfRangeTest, TakesTheRangeInCalendarOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> listed;  // in the directory's order
+        const char* start;
+        const char* stop;
+        std::vector<std::string> taken;
+    } kCases[] = {
+        {"across a year end, whatever the listing's order",
+         {"QU01022010.QUE", "QU12302009.QUE", "QU01012010.QUE", "QU12292009.QUE", "QU12312009.QUE"},
+         "QU12302009.QUE",
+         "QU01012010.QUE",
+         {"QU12302009.QUE", "QU12312009.QUE", "QU01012010.QUE"}},
+        {"one date twice: in name order",
+         {"qu09012009.que", "QU09012009.QUE.OLD", "QU09012009.QUE"},
+         "QU09012009.QUE",
+         "QU09012009.QUE",
+         {"QU09012009.QUE", "QU09012009.QUE.OLD", "qu09012009.que"}},
+        {"names too short for a date",
+         {"QU0901200.QUE", "QU09012009.QU", "QU09012009.QUE"},
+         "QU09012009.QUE",
+         "QU09302009.QUE",
+         {"QU09012009.QUE"}},
+        {"stop before start",
+         {"QU09012009.QUE", "QU09022009.QUE"},
+         "QU09022009.QUE",
+         "QU09012009.QUE",
+         {}},
+    };
+    for (const Case& test : kCases) {
+        EXPECT_EQ(QueueFilesOfRange(test.listed, test.start, test.stop), test.taken) << test.name;
+    }
 }
 
 TEST(SalesTallyTest, EveryRowWithThePluCountsAndOthersNever) {

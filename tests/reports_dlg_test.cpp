@@ -10,6 +10,7 @@
 
 #include "framework/headless_backend.h"
 #include "host/system.h"
+#include "recap/queue_line.h"
 #include "res/control_ids.h"
 #include "support/temp_drive.h"
 #include "worksheet/sheet_table.h"

@@ -166,7 +166,7 @@ TEST(SortListCtrl, WorkSheetCountColumnSortsByValue) {
     for (int item = 0; item < 12; ++item) {
         items += "Item " + std::to_string(item) + "," + std::to_string(4700 + item) + ",\r\n";
     }
-    env.drive.WriteFile(kSpecFile, items);
+    env.drive.WriteFile(kItemListPath, items);
     CWorkSheetDlg sheet;
     ui->Open(sheet);
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 12);

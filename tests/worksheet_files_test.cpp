@@ -51,9 +51,9 @@ class SheetFilesTest : public ::testing::Test {
     ScopedHeadlessBackend ui;
 };
 
-TEST_F(SheetFilesTest, NewWeekStartsFromTheSpecificationAndIsWrittenAtOnce) {
+TEST_F(SheetFilesTest, NewWeekStartsFromTheItemListAndIsWrittenAtOnce) {
     const std::string kLong = "Sesame Seed Hamburger Buns 4 Inch Premium Case";
-    env.drive.WriteFile(kSpecFile,
+    env.drive.WriteFile(kItemListPath,
                         "Hamburger Buns,4711,\r\n"
                         "Cheese Slices,4712,ignored,\r\n"
                         "No comma here\r\n"
@@ -91,7 +91,7 @@ TEST_F(SheetFilesTest, NewWeekStartsFromTheSpecificationAndIsWrittenAtOnce) {
     }
 }
 
-TEST_F(SheetFilesTest, MissingSpecificationLeavesTheTableEmpty) {
+TEST_F(SheetFilesTest, MissingItemListLeavesTheTableEmpty) {
     CWorkSheetDlg sheet;
     Open(sheet);
     ASSERT_EQ(ui->MessageTexts(),
@@ -132,7 +132,7 @@ TEST_F(SheetFilesTest, SavedSheetRoundTripsByteForByte) {
                    {23, "2"}}) +
         SheetLine({});
     env.drive.WriteFile(kWeekFile, kSaved);
-    env.drive.WriteFile(kSpecFile, "Other,1,\r\n");
+    env.drive.WriteFile(kItemListPath, "Other,1,\r\n");
 
     CWorkSheetDlg sheet;
     Open(sheet);
@@ -172,7 +172,7 @@ TEST_F(SheetFilesTest, SaveWritesEveryRowPastEmptyDescriptionsAndAThousandRows) 
         items += item == 1 ? "\r\n"
                            : "Item " + std::to_string(item) + "," + std::to_string(item) + ",\r\n";
     }
-    env.drive.WriteFile(kSpecFile, items);
+    env.drive.WriteFile(kItemListPath, items);
     CWorkSheetDlg sheet;
     Open(sheet);
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 1205);
@@ -196,7 +196,7 @@ TEST_F(SheetFilesTest, SaveWritesEveryRowPastEmptyDescriptionsAndAThousandRows) 
 }
 
 TEST_F(SheetFilesTest, SaveFollowsTheSortedOrderAndKeepsTheCounts) {
-    env.drive.WriteFile(kSpecFile, "Cheese,2,\r\nBuns,1,\r\nLettuce,3,\r\n");
+    env.drive.WriteFile(kItemListPath, "Cheese,2,\r\nBuns,1,\r\nLettuce,3,\r\n");
     CWorkSheetDlg sheet;
     Open(sheet);
     ASSERT_TRUE(ClickHeader(sheet, sheet_ids::kList, 0));
@@ -210,7 +210,7 @@ TEST_F(SheetFilesTest, AnotherYearsSheetIsKeptAndTheWeekStartsAfresh) {
     const std::string kOld =
         kHeader + "Hamburger Buns,12,,,,,,,12,,,3,,,,,,3,,,4711,1234,20090302,0,\r\n";
     env.drive.WriteFile(kWeekFile, kOld);
-    env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\nCheese,4712,\r\n");
+    env.drive.WriteFile(kItemListPath, "Hamburger Buns,4711,\r\nCheese,4712,\r\n");
     env.SetToday({2010, 3, 4});  // Thursday of week 9 in 2010
 
     CWorkSheetDlg sheet;
@@ -230,7 +230,7 @@ TEST_F(SheetFilesTest, AKeptSheetIsNeverReplaced) {
     const std::string kEarlier = "kept before\r\n";
     env.drive.WriteFile(kWeekFile, kOld);
     env.drive.WriteFile("C:\\Store\\WS\\WS123409-20090302.csv", kEarlier);
-    env.drive.WriteFile(kSpecFile, "Buns,1,\r\n");
+    env.drive.WriteFile(kItemListPath, "Buns,1,\r\n");
     env.SetToday({2010, 3, 1});
 
     CWorkSheetDlg sheet;
@@ -245,7 +245,7 @@ TEST_F(SheetFilesTest, ASheetWithoutACreationDateIsKeptAsideWithAWord) {
         kHeader + SheetLine({{0, "Buns"}, {4, "12"}, {20, "1"}, {21, "1234"}, {23, "0"}});
     env.drive.WriteFile(kWeekFile, kUndated);
     env.drive.WriteFile("C:\\Store\\WS\\WS123409-undated.csv", "kept before\r\n");
-    env.drive.WriteFile(kSpecFile, "Buns,1,\r\n");
+    env.drive.WriteFile(kItemListPath, "Buns,1,\r\n");
 
     CWorkSheetDlg sheet;
     Open(sheet);
@@ -290,7 +290,7 @@ TEST(SheetWeekTest, AnEntryIsNeverOverwrittenByTheSameWeekdayOfAnotherWeek) {
         SCOPED_TRACE(DateStamp(c.first) + " then " + DateStamp(c.later));
         SheetTestEnv env;
         ScopedHeadlessBackend ui;
-        env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\n");
+        env.drive.WriteFile(kItemListPath, "Hamburger Buns,4711,\r\n");
         int column = EntryTargetColumn(kDataReceiving, WeekdayNumber(c.first));
         ASSERT_EQ(column, EntryTargetColumn(kDataReceiving, WeekdayNumber(c.later)));
 
@@ -328,7 +328,7 @@ TEST(SheetWeekTest, AnEntryIsNeverOverwrittenByTheSameWeekdayOfAnotherWeek) {
 TEST(SheetWeekTest, NoDayAroundTheNewYearMeetsAnotherWeeksEntries) {
     SheetTestEnv env;
     ScopedHeadlessBackend ui;
-    env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\n");
+    env.drive.WriteFile(kItemListPath, "Hamburger Buns,4711,\r\n");
     auto sundayOf = [](const Date& date) { return DaysFromCivil(date) - DayOfWeek(date); };
     int firstYearOfKind[7] = {};
     for (int year = 2001; year <= 2010; ++year) {
@@ -368,10 +368,10 @@ TEST(SheetWeekTest, NoDayAroundTheNewYearMeetsAnotherWeeksEntries) {
     EXPECT_TRUE(ui->Messages().empty());
 }
 
-TEST_F(SheetFilesTest, PlainCopyOfTheSpecificationStartsTheWeekAfresh) {
+TEST_F(SheetFilesTest, PlainCopyOfTheItemListStartsTheWeekAfresh) {
     // Left by an older version of the program when a new week was closed without Save.
     env.drive.WriteFile(kWeekFile, "Hamburger Buns,4711,\r\nCheese,4712,\r\n");
-    env.drive.WriteFile(kSpecFile, "Hamburger Buns,4711,\r\nCheese,4712,\r\nOnions,4713,\r\n");
+    env.drive.WriteFile(kItemListPath, "Hamburger Buns,4711,\r\nCheese,4712,\r\nOnions,4713,\r\n");
     CWorkSheetDlg sheet;
     Open(sheet);
     ASSERT_EQ(sheet.m_lstSheet.GetItemCount(), 3);
@@ -382,7 +382,7 @@ TEST_F(SheetFilesTest, PlainCopyOfTheSpecificationStartsTheWeekAfresh) {
 }
 
 TEST_F(SheetFilesTest, SaveThatCannotWriteTellsThePersonAndKeepsTheEntries) {
-    env.drive.WriteFile(kSpecFile, "Buns,1,\r\n");
+    env.drive.WriteFile(kItemListPath, "Buns,1,\r\n");
     env.drive.WriteFile("C:\\Store\\WS", "a file where the sheet directory belongs");
 
     CWorkSheetDlg sheet;
@@ -505,12 +505,12 @@ TEST(SheetStoreFileTest, OpeningDeletesOnlyAPlainFileNamedLikeTheStore) {
         SheetTestEnv env;
         ScopedHeadlessBackend ui;
         env.SetCommandLine(c.commandLine);
-        env.drive.WriteFile(kSpecFile, "Buns,1,\r\n");
+        env.drive.WriteFile(kItemListPath, "Buns,1,\r\n");
         ASSERT_TRUE(env.drive.WriteFile(c.path, "x"));
         CWorkSheetDlg sheet;
         ui->Open(sheet);
         EXPECT_EQ(env.drive.Exists(c.path), !c.deleted) << c.commandLine;
-        EXPECT_TRUE(env.drive.Exists(kSpecFile)) << c.commandLine;
+        EXPECT_TRUE(env.drive.Exists(kItemListPath)) << c.commandLine;
     }
 }
 

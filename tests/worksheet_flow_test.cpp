@@ -90,7 +90,7 @@ std::string FileCell(const std::string& file, int row, int column) {
 class WorkSheetFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        env.drive.WriteFile(kSpecFile,
+        env.drive.WriteFile(kItemListPath,
                             "Hamburger Buns,4711,\r\nCheese Slices,4712,\r\nLettuce,4713,\r\n");
         ui->Open(main);
         SetMainWindow(&main);

@@ -23,7 +23,8 @@ inline constexpr int kColumnLost = 17;
 inline constexpr int kColumnInventoryNumber = 20;
 inline constexpr int kColumnStore = 21;
 inline constexpr int kColumnDate = 22;
-inline constexpr int kColumnCount = 23;
+// The Count column: the item's line number in the item list, from 0.
+inline constexpr int kSheetCountColumn = 23;
 
 // The titles of the list's columns. Their trailing blanks are part of them: they widen the
 // columns of short titles.
@@ -48,13 +49,13 @@ bool IsDailyDataType(int entryColumn);
 int EntryTargetColumn(int entryColumn, int weekdayNumber);
 
 // A cell holds at most this many characters; longer texts are cut to it.
-inline constexpr std::size_t kMaxCellText = 39;
+inline constexpr std::size_t kMaxSheetCellText = 39;
 
 // The store identifier holds at most this many characters of the command line's word.
 inline constexpr std::size_t kMaxStoreIdLength = 31;
 
 // The work sheet item list: one item per line, "description,inventory number,".
-inline constexpr std::string_view kSpecificationFile = "c:\\POS\\WS.csv";
+inline constexpr std::string_view kItemListFile = "c:\\POS\\WS.csv";
 // The directory of the weekly sheet files, and its parent.
 inline constexpr std::string_view kStoreDirectory = "C:\\Store";
 inline constexpr std::string_view kSheetDirectory = "C:\\Store\\WS";

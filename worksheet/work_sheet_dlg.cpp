@@ -221,7 +221,7 @@ void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
     if (column < 0 || column >= kSheetColumnCount) {
         return;
     }
-    text = text.substr(0, kMaxCellText);
+    text = text.substr(0, kMaxSheetCellText);
     bool set = column == kColumnDescription ? m_lstSheet.AddItem(row, 0, text) >= 0
                                             : m_lstSheet.AddItem(row, column, text) != 0;
     if (!set) {

@@ -94,7 +94,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // --- The sheet table ---
     // Column 0 inserts a new row at `row` with `text` as its description; any other column
     // sets that cell of an existing row (nothing happens for a row that does not exist). The
-    // text is cut to kMaxCellText characters. A column narrower than its new text plus 1 pixel
+    // text is cut to kMaxSheetCellText characters. A column narrower than its new text plus 1 pixel
     // is widened to it; columns only grow.
     void SetSheetCell(int row, int column, std::string_view text) override;
     std::string GetSheetCell(int row, int column) const override;
@@ -120,7 +120,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // Fills the (emptied) table from the item list `source`: description and
     // inventory number of each line, with the store identifier, the date stamp and the line
     // number. A file that cannot be read leaves the table empty, silently.
-    void LoadSpecification(std::string_view source = kSpecificationFile);
+    void LoadItemList(std::string_view source = kItemListFile);
     // Fills the (emptied) table from m_strSheetFile as Save writes it; the first line is the
     // header. A file that cannot be read leaves the table empty, silently.
     void LoadWeeklySheet();
@@ -167,7 +167,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void OpenWeek(bool write);
     SheetFileState InspectSheetFile(std::string* dateStamp) const;
     bool KeepOldSheetFile(std::string_view dateStamp, std::string* keptAs);
-    void CreateWeekFromSpecification(std::string_view source);
+    void CreateWeekFromItemList(std::string_view source);
     void SelectDataType(int entryColumn);
 
     bool m_bUnsavedEntries = false;

@@ -88,13 +88,12 @@ void CWorkSheetDlg::OpenWeek(bool write) {
                 // item list, which an older version of the program left when a new week
                 // was closed without saving. The week starts afresh, from the copy when the
                 // item list itself is gone.
-                std::string_view source = FileExists(kSpecificationFile)
-                                              ? kSpecificationFile
-                                              : std::string_view(m_strSheetFile);
+                std::string_view source =
+                    FileExists(kItemListFile) ? kItemListFile : std::string_view(m_strSheetFile);
                 if (write) {
-                    CreateWeekFromSpecification(source);
+                    CreateWeekFromItemList(source);
                 } else {
-                    LoadSpecification(source);
+                    LoadItemList(source);
                 }
                 return;
             }
@@ -132,19 +131,19 @@ void CWorkSheetDlg::OpenWeek(bool write) {
         }
     }
 
-    if (!FileExists(kSpecificationFile)) {
+    if (!FileExists(kItemListFile)) {
         AfxMessageBox(" Work Sheet specification file missing");
         return;
     }
     if (write) {
-        CreateWeekFromSpecification(kSpecificationFile);
+        CreateWeekFromItemList(kItemListFile);
     } else {
-        LoadSpecification(kSpecificationFile);
+        LoadItemList(kItemListFile);
     }
 }
 
-void CWorkSheetDlg::CreateWeekFromSpecification(std::string_view source) {
-    LoadSpecification(source);
+void CWorkSheetDlg::CreateWeekFromItemList(std::string_view source) {
+    LoadItemList(source);
     // Written in the saved layout at once: a week's file is then always a saved sheet, and a
     // week closed without Save opens again as it was created.
     SaveSheet();
@@ -190,7 +189,7 @@ bool CWorkSheetDlg::KeepOldSheetFile(std::string_view dateStamp, std::string* ke
     return false;
 }
 
-void CWorkSheetDlg::LoadSpecification(std::string_view source) {
+void CWorkSheetDlg::LoadItemList(std::string_view source) {
     m_lstSheet.DeleteAllItems();
     TextFileReader reader;
     if (!reader.Open(source)) {
@@ -205,7 +204,7 @@ void CWorkSheetDlg::LoadSpecification(std::string_view source) {
                      fields.size() > 1 ? fields[1] : std::string_view());
         SetSheetCell(row, kColumnStore, m_strStoreId);
         SetSheetCell(row, kColumnDate, m_strDateStamp);
-        SetSheetCell(row, kColumnCount, FormatCount(row));
+        SetSheetCell(row, kSheetCountColumn, FormatCount(row));
     }
 }
 

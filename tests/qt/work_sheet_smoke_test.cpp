@@ -27,7 +27,7 @@
 namespace tolvane {
 namespace {
 
-constexpr const char* kSpecification =
+constexpr const char* kItemList =
     "Hamburger Buns,4711,\r\nCheese Slices,4712,\r\nBeef Patties 4:1,4713,\r\n"
     "Chicken Breast,4720,\r\nFrench Fries 9mm,4730,\r\nLettuce Shredded,4740,\r\n"
     "Tomatoes,4741,\r\nOnions,4742,\r\nPickles,4743,\r\nKetchup Portions,4750,\r\n"
@@ -39,7 +39,7 @@ class WorkSheetSmokeTest : public ::testing::Test {
         SetBackend(&backend);
         SetClockSource([] { return LocalDateTime{2009, 3, 5, 9, 30, 0}; });
         SetCommandLine("STORE7 1234");
-        drive.WriteFile("C:\\POS\\WS.csv", kSpecification);
+        drive.WriteFile("C:\\POS\\WS.csv", kItemList);
     }
     void TearDown() override {
         SetBackend(nullptr);

@@ -8,6 +8,7 @@
 
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
+#include "recap/queue_line.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {

@@ -15,7 +15,7 @@
 namespace tolvane {
 
 // The files of store 1234's week 9 of 2009, the environment's default.
-inline constexpr const char* kSpecFile = "C:\\POS\\WS.csv";
+inline constexpr const char* kItemListPath = "C:\\POS\\WS.csv";
 inline constexpr const char* kWeekFile = "C:\\Store\\WS\\WS123409.csv";
 inline const std::string kHeader =
     "Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,In/Out,QOH,"

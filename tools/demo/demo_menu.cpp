@@ -272,7 +272,7 @@ const std::vector<Modifier>& DemoModifiers() {
     return modifiers;
 }
 
-std::string WorkSheetSpecificationText() {
+std::string WorkSheetItemListText() {
     static constexpr const char* kItems[] = {
         "Hamburger Patties 4oz,1001,",
         "Hamburger Buns,1002,",

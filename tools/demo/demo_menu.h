@@ -45,6 +45,6 @@ struct Modifier {
 const std::vector<Modifier>& DemoModifiers();
 
 // The work sheet item list: "description,inventory number," per line, CRLF.
-std::string WorkSheetSpecificationText();
+std::string WorkSheetItemListText();
 
 }  // namespace tolvane

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/reports_dlg.h"
 #include "demo_menu.h"
 #include "demo_queue.h"
 #include "demo_store_master.h"
+#include "recap/queue_line.h"
 
 namespace tolvane {
 namespace {
@@ -67,7 +67,7 @@ bool WriteDemoStore(const DemoOptions& options, std::string* error) {
     }
 
     if (!WriteBytes(pos / "Brindlemoor_Sales_Recap.csv", SalesDefinitionText(DemoMenu()), error) ||
-        !WriteBytes(pos / "WS.csv", WorkSheetSpecificationText(), error)) {
+        !WriteBytes(pos / "WS.csv", WorkSheetItemListText(), error)) {
         return false;
     }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Printing the recap: the recap file goes to the report-printing program, with three heading
+// fields that carry the title, the store's location lines and the date range.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+inline constexpr std::string_view kRecapTitle = "    Item SALES RECAP    ";
+// The report-printing program of the recap, and the directory it is started in.
+inline constexpr std::string_view kRecapPrintTool = "QVL_Tabulo.exe";
+inline constexpr std::string_view kRecapPrintToolDirectory = "c:\\pos";
+
+// What the heading fields show. The location lines are the store's first two, cut or filled
+// with blanks to 24 characters; the dates are long date texts.
+struct RecapHeadings {
+    std::string_view title;
+    std::string_view location1;
+    std::string_view location2;
+    std::string_view startDate;
+    std::string_view stopDate;
+};
+
+// The printing program's parameter line for the recap file `file`: the file, the switches, and
+// the three heading fields of 64 characters, each between double quotes.
+std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings);
+
+// Where the recap's date heading puts its two dates: the columns of the start date (with its
+// "  to ") and of the stop date in the 64-column field, for a start date text of this length.
+struct DateHeadingColumns {
+    std::size_t start;
+    std::size_t stop;
+};
+DateHeadingColumns LayOutDateHeading(std::size_t startLength);
+
+}  // namespace tolvane
