@@ -177,7 +177,8 @@ void CReportsDlg::OnClickBack() {
 }
 
 void CReportsDlg::OnSelectDate(const Notification& notification, long* result) {
-    auto* calendar = dynamic_cast<CMonthCalCtrl*>(notification.from);
+    CMonthCalCtrl* calendar =
+        notification.from != nullptr ? notification.from->AsCalendar() : nullptr;
     Date date;
     if (calendar == nullptr || !calendar->GetCurSel(&date)) {
         *result = 0;
