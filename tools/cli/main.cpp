@@ -15,6 +15,7 @@
 #include "framework/backend.h"
 #include "keyfile_commands.h"
 #include "report_commands.h"
+#include "tolvane_version.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "       tolvane-cli keyfile walk INDEX\n"
     "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
     "       tolvane-cli worksheet --date YYYY-MM-DD [--store ID]\n"
+    "       tolvane-cli --version\n"
     "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
     "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
     "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
@@ -47,6 +49,10 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (command == "worksheet") {
         return RunWorksheetCommand(rest);
+    }
+    if (command == "--version" && rest.empty()) {
+        std::printf("tolvane-cli %s\n", TOLVANE_VERSION);
+        return kExitOk;
     }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);

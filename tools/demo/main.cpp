@@ -9,12 +9,14 @@
 #include "cli/cli_arguments.h"
 #include "demo_store.h"
 #include "host/system.h"
+#include "tolvane_version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tolvane-demo DIR [--today YYYY-MM-DD] [--seed N] [--days N] [--tickets N]\n"
     "                        [--tabulo PATH] [--pagoret PATH] [--help-doc PATH]\n"
+    "       tolvane-demo --version\n"
     "Writes a demo store's drive C: into DIR: sales definitions, a year of queue files ending\n"
     "today (--days of them, about --tickets tickets a day), the store master file, the work\n"
     "sheet items, and the given report printer, help program and help document.\n";
@@ -38,13 +40,18 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 int Run(const std::vector<std::string>& arguments) {
     using namespace tolvane;
     static constexpr OptionSpec kOptions[] = {
-        {"--today", true},  {"--seed", true},    {"--days", true},     {"--tickets", true},
-        {"--tabulo", true}, {"--pagoret", true}, {"--help-doc", true}, {"--help", false},
+        {"--today", true},    {"--seed", true},   {"--days", true},
+        {"--tickets", true},  {"--tabulo", true}, {"--pagoret", true},
+        {"--help-doc", true}, {"--help", false},  {"--version", false},
     };
     ParsedArguments parsed;
     std::string error;
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
         return UsageError(error);
+    }
+    if (parsed.Has("--version")) {
+        std::printf("tolvane-demo %s\n", TOLVANE_VERSION);
+        return kExitOk;
     }
     if (parsed.Has("--help")) {
         std::fputs(kUsage, stdout);

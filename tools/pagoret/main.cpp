@@ -1,6 +1,7 @@
 // pagoret: shows a help document written in RTF.
 //
 //   pagoret FILE.rtf [--render OUT.png]
+//   pagoret --version
 //
 // FILE is a path of this host or a Windows path. The window's title is the file's name.
 // --render draws the window with the document into a PNG file and ends without waiting for
@@ -24,6 +25,7 @@
 #include "pagoret/help_window.h"
 #include "pagoret/rtf_document.h"
 #include "pagoret/rtf_text_document.h"
+#include "tolvane_version.h"
 
 namespace tolvane {
 namespace {
@@ -34,7 +36,9 @@ constexpr int kExitBadArguments = 2;
 // A help document is a few pages; anything far larger is not one.
 constexpr qint64 kLargestDocument = 32LL * 1024 * 1024;
 
-const char kUsage[] = "Usage: pagoret FILE.rtf [--render OUT.png]\n";
+const char kUsage[] =
+    "Usage: pagoret FILE.rtf [--render OUT.png]\n"
+    "       pagoret --version\n";
 
 bool g_interactive = false;
 
@@ -53,9 +57,12 @@ int Run(int argc, char** argv) {
     std::string file;
     std::string render;
     std::string argumentError;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--render") {
+        if (arg == "--version") {
+            version = true;
+        } else if (arg == "--render") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 argumentError = "--render needs the name of the PNG file to write.";
                 break;
@@ -72,6 +79,11 @@ int Run(int argc, char** argv) {
             argumentError = "Give one help document, not \"" + arg + "\" as well.";
             break;
         }
+    }
+    // Answered before Qt starts, so that it needs no window system.
+    if (version && argumentError.empty()) {
+        std::printf("pagoret %s\n", TOLVANE_VERSION);
+        return kExitOk;
     }
     if (argumentError.empty() && file.empty()) {
         argumentError = "No help document given.";

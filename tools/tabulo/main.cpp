@@ -28,6 +28,7 @@
 #include "tabulo/report_renderer.h"
 #include "tabulo/report_table.h"
 #include "tabulo/tabulo_options.h"
+#include "tolvane_version.h"
 
 namespace tolvane {
 namespace {
@@ -109,6 +110,11 @@ int Run(int argc, char** argv) {
     TabuloOptions options;
     std::string argumentError;
     const bool argumentsOk = ParseTabuloOptions(arguments, &options, &argumentError);
+    // Answered before Qt starts, so that it needs no window system.
+    if (argumentsOk && options.version && !options.help) {
+        std::printf("tabulo %s\n", TOLVANE_VERSION);
+        return kExitOk;
+    }
     if (options.pdfFile.empty() && !qEnvironmentVariableIsEmpty("TABULO_PDF")) {
         options.pdfFile = qEnvironmentVariable("TABULO_PDF").toStdString();
     }

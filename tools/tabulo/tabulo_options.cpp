@@ -72,6 +72,8 @@ bool ParseTabuloOptions(const std::vector<std::string>& arguments, TabuloOptions
             options->pdfFile = std::string(sw.substr(6));
         } else if (EqualsUpper(sw, "--HELP") || EqualsUpper(sw, "-H") || sw == "-?") {
             options->help = true;
+        } else if (EqualsUpper(sw, "--VERSION")) {
+            options->version = true;
         } else if (EqualsUpper(sw, "-P")) {
             options->preview = true;
         } else if (sw.size() >= 2 && Upper(sw[1]) == 'W') {
@@ -84,7 +86,7 @@ bool ParseTabuloOptions(const std::vector<std::string>& arguments, TabuloOptions
             return false;
         }
     }
-    if (options->help) {
+    if (options->help || options->version) {
         return true;
     }
     if (!haveFile || options->file.empty()) {
@@ -101,6 +103,7 @@ const char* TabuloUsage() {
            "  -WLETTERS     column alignments, one letter a column: L left, R right, C centre\n"
            "  --pdf OUT     write the report to the PDF file OUT, show no window\n"
            "                (or set TABULO_PDF=OUT)\n"
+           "  --version     print the program's version\n"
            "Without -P the print dialog opens at once (the preview when no printer is set up).\n";
 }
 

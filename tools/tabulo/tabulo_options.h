@@ -10,6 +10,7 @@
 //               column are ignored; columns without a letter are left-aligned)
 //   --pdf OUT   (also --pdf=OUT) write the report to the PDF file OUT and show no window
 //   --help      print the usage text
+//   --version   print the program's name and version
 // Switch letters are taken without regard to case, as Windows programs do.
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct TabuloOptions {
     std::vector<ColumnAlign> alignments;  // the letters of -W
     std::string pdfFile;                  // --pdf
     bool help = false;                    // --help
+    bool version = false;                 // --version
 };
 
 // Parses the arguments that follow the program name. False with a message for the user when
