@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "       tolvane-cli keyfile walk INDEX\n"
     "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
     "       tolvane-cli worksheet --date YYYY-MM-DD [--store ID]\n"
+    "       tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
     "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
     "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
     "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
@@ -47,6 +48,9 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (command == "worksheet") {
         return RunWorksheetCommand(rest);
+    }
+    if (command == "usage") {
+        return RunUsageCommand(rest);
     }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);
