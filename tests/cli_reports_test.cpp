@@ -608,8 +608,8 @@ TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
     EXPECT_EQ(run.err,
               "tolvane-cli usage: C:\\POS\\WS_Recipes.csv line 4: needs InvN, PLU and quantity "
               "per sale (the line is skipped)\n"
-              "tolvane-cli usage: No queue file QU03062009.QUE for Friday, March 06, 2009: its "
-              "sales are not in Theoretical.\n");
+              "tolvane-cli usage: No queue file for Friday, March 06, 2009 (QU03062009.QUE): "
+              "those days' sales are not in Theoretical.\n");
     EXPECT_EQ(FilesUnder(drive.DriveC()), before);
 
     // A week without a saved sheet is not found.

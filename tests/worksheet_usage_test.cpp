@@ -274,7 +274,7 @@ TEST(SheetUsage, WeekBeforeFoundByItsDates) {
     EXPECT_EQ(FindWeekSheetFile("1234", Date{2009, 12, 30}), "C:\\Store\\WS\\WS123452.csv");
 
     std::vector<SheetRow> week = {Row({{0, "Buns"}, {8, "10"}, {19, "3"}, {20, "4711"}})};
-    UsageReport report = BuildUsageReport(week, "1234", day, "C:\\BDrive\\");
+    UsageReport report = BuildUsageReport(week, "1234", day, day, "C:\\BDrive\\");
     EXPECT_EQ(report.sunday, (Date{2010, 1, 3}));
     EXPECT_EQ(report.saturday, (Date{2010, 1, 9}));
     EXPECT_EQ(report.previousSheetFile, "C:\\Store\\WS\\WS123452.csv");
@@ -287,7 +287,7 @@ TEST(SheetUsage, WeekBeforeFoundByItsDates) {
     // the file created last holds the week's count.
     env.drive.WriteFile("C:\\Store\\WS\\WS123401-20100101.csv",
                         SheetFile({{{0, "Buns"}, {19, "6"}, {20, "4711"}, {22, "20100101"}}}));
-    report = BuildUsageReport(week, "1234", day, "C:\\BDrive\\");
+    report = BuildUsageReport(week, "1234", day, day, "C:\\BDrive\\");
     EXPECT_EQ(report.previousSheetFile, "C:\\Store\\WS\\WS123401-20100101.csv");
     EXPECT_EQ(CsvOf(report.rows[0], false), "Buns,4711,6,10,0,0,0,3,13,13,");
 }
@@ -300,7 +300,8 @@ TEST(SheetUsage, NoSheetOfTheWeekBefore) {
                         SheetFile({{{0, "Buns"}, {19, "7"}, {20, "4711"}, {22, "20091228"}}}));
     env.drive.WriteFile("C:\\Store\\WS\\WS123452.csv", "Buns,4711,\r\n");
     std::vector<SheetRow> week = {Row({{0, "Buns"}, {8, "10"}, {19, "3"}, {20, "4711"}})};
-    UsageReport report = BuildUsageReport(week, "1234", Date{2010, 1, 5}, "C:\\BDrive\\");
+    UsageReport report =
+        BuildUsageReport(week, "1234", Date{2010, 1, 5}, Date{2010, 1, 5}, "C:\\BDrive\\");
     EXPECT_EQ(report.previousSheetFile, "");
     EXPECT_EQ(report.notes,
               (std::vector<std::string>{
@@ -336,7 +337,8 @@ TEST(SheetUsage, TheoreticalUseFromTheWeeksQueueFiles) {
         Row({{0, "Patty"}, {8, "30"}, {17, "2"}, {19, "58"}, {20, "100"}}),
         Row({{0, "Cheese"}, {19, "18"}, {20, "200"}}),
     };
-    UsageReport report = BuildUsageReport(week, "1234", Date{2009, 3, 5}, "C:\\BDrive\\");
+    UsageReport report =
+        BuildUsageReport(week, "1234", Date{2009, 3, 5}, Date{2009, 3, 5}, "C:\\BDrive\\");
     EXPECT_TRUE(report.hasRecipes);
     // Sold: 00010 3 + 1 = 4, 00011 2 + 1 = 3. Patty: 4 x 1 + 3 x 2 = 10, used 40 + 30 - 58 = 12
     // less 2 wasted = 10. Cheese: 3 x 0.5 = 1.5 against 2 used, 33.33% over.
@@ -345,22 +347,15 @@ TEST(SheetUsage, TheoreticalUseFromTheWeeksQueueFiles) {
     EXPECT_EQ(CsvOf(report.rows[1], true), "Cheese,200,20,0,0,0,0,18,2,2,1.50,0.50,33.33,");
     EXPECT_FALSE(report.rows[0].flagged);
     EXPECT_TRUE(report.rows[1].flagged);
-    EXPECT_EQ(
-        report.notes,
-        (std::vector<std::string>{
-            "C:\\POS\\WS_Recipes.csv line 5: the PLU \"0012\" is not 5 characters as the "
-            "POS writes it (the line is skipped)",
-            "No queue file QU03022009.QUE for Monday, March 02, 2009: its sales are not in "
-            "Theoretical.",
-            "No queue file QU03032009.QUE for Tuesday, March 03, 2009: its sales are not in "
-            "Theoretical.",
-            "No queue file QU03042009.QUE for Wednesday, March 04, 2009: its sales are not in "
-            "Theoretical.",
-            "No queue file QU03052009.QUE for Thursday, March 05, 2009: its sales are not in "
-            "Theoretical.",
-            "No queue file QU03062009.QUE for Friday, March 06, 2009: its sales are not in "
-            "Theoretical.",
-        }));
+    EXPECT_EQ(report.notes,
+              (std::vector<std::string>{
+                  "C:\\POS\\WS_Recipes.csv line 5: the PLU \"0012\" is not 5 characters as the "
+                  "POS writes it (the line is skipped)",
+                  // The days after the sheet's day are still to come.
+                  "No queue file for Monday, March 02, 2009 (QU03022009.QUE), Tuesday, March 03, "
+                  "2009 (QU03032009.QUE), Wednesday, March 04, 2009 (QU03042009.QUE), Thursday, "
+                  "March 05, 2009 (QU03052009.QUE): those days' sales are not in Theoretical.",
+              }));
 }
 
 }  // namespace

@@ -79,11 +79,6 @@ std::string MatchKey(const SheetRow& row) {
     return inventoryNumber.empty() ? "D" + Cell(row, kColumnDescription) : "I" + inventoryNumber;
 }
 
-std::string DayNote(const Date& day) {
-    return "No queue file " + QueueFileName(day) + " for " + LongDateText(day) +
-           ": its sales are not in Theoretical.";
-}
-
 }  // namespace
 
 bool ParseDecimalQuantity(std::string_view text, long long* tenThousandths) {
@@ -290,7 +285,7 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
 }
 
 UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view storeId,
-                             const Date& day, std::string_view queueDirectory,
+                             const Date& day, const Date& today, std::string_view queueDirectory,
                              std::string_view recipeFile) {
     UsageReport report;
     report.sunday = WeekSunday(day);
@@ -332,12 +327,20 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             }
             SalesTally tally;
             tally.Reset(plus);
+            std::string missingDays;
             for (int offset = 0; offset < 7; ++offset) {
                 Date date = CivilFromDays(DaysFromCivil(report.sunday) + offset);
                 std::string path = std::string(queueDirectory) + QueueFileName(date);
-                if (!CountQueueFile(path, offset + 1, &tally)) {
-                    report.notes.push_back(DayNote(date));
+                // A day still to come has no queue file yet, and needs no word.
+                if (!CountQueueFile(path, offset + 1, &tally) &&
+                    DaysFromCivil(date) <= DaysFromCivil(today)) {
+                    missingDays += missingDays.empty() ? "" : ", ";
+                    missingDays += LongDateText(date) + " (" + QueueFileName(date) + ")";
                 }
+            }
+            if (!missingDays.empty()) {
+                report.notes.push_back("No queue file for " + missingDays +
+                                       ": those days' sales are not in Theoretical.");
             }
             for (std::size_t i = 0; i < recipes.lines.size(); ++i) {
                 soldByPlu[recipes.lines[i].plu] = tally.SoldQuantity(static_cast<int>(i));

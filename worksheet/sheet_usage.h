@@ -118,9 +118,10 @@ struct UsageReport {
 
 // The usage report of the week of `day` for the sheet rows `week`: the week before from the
 // store's sheet files, the recipe map from `recipeFile`, the sales from the queue files of
-// `queueDirectory` (ending in a separator, as "C:\BDrive\").
+// `queueDirectory` (ending in a separator, as "C:\BDrive\"). Days of the week after `today`
+// are not noted for their missing queue files: they have none yet.
 UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view storeId,
-                             const Date& day, std::string_view queueDirectory,
+                             const Date& day, const Date& today, std::string_view queueDirectory,
                              std::string_view recipeFile = kRecipeMapFile);
 
 // The report's column names and one row's cells: the ten columns of every report, then

@@ -9,6 +9,7 @@
 #include "console_backend.h"
 #include "host/command_line_words.h"
 #include "host/paths.h"
+#include "host/system.h"
 #include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
@@ -248,7 +249,9 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     BatchRun run;
     CBatchReportsDlg dialog(server);
     run.Open(dialog);
-    UsageReport report = BuildUsageReport(week, storeId, date, dialog.m_strBDriveDir);
+    LocalDateTime now = Now();
+    UsageReport report = BuildUsageReport(week, storeId, date, Date{now.year, now.month, now.day},
+                                          dialog.m_strBDriveDir);
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
