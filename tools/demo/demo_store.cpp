@@ -6,6 +6,7 @@
 #include "demo_menu.h"
 #include "demo_queue.h"
 #include "demo_store_master.h"
+#include "demo_usage.h"
 #include "recap/queue_line.h"
 
 namespace tolvane {
@@ -89,6 +90,27 @@ bool WriteDemoStore(const DemoOptions& options, std::string* error) {
         const Date date = CivilFromDays(day);
         if (!WriteBytes(queues / QueueFileName(date),
                         DemoQueueFileText(date, options.m_nTickets, options.m_nSeed), error)) {
+            return false;
+        }
+    }
+
+    // The week before and this week on the work sheet, and the recipes to hold them against.
+    if (!WriteBytes(pos / "WS_Recipes.csv", DemoRecipeMapText(), error)) {
+        return false;
+    }
+    const fs::path sheets = drive / "Store" / "WS";
+    if (!MakeDirectory(sheets, error)) {
+        return false;
+    }
+    const long long first = today - options.m_nDays + 1;
+    auto queueText = [&](const Date& date) {
+        const long long day = DaysFromCivil(date);
+        return day >= first && day <= today
+                   ? DemoQueueFileText(date, options.m_nTickets, options.m_nSeed)
+                   : std::string();
+    };
+    for (const DemoSheetFile& sheet : DemoWeekSheets(options.m_today, options.m_nSeed, queueText)) {
+        if (!WriteBytes(sheets / sheet.m_strName, sheet.m_strText, error)) {
             return false;
         }
     }
