@@ -293,6 +293,26 @@ TEST_F(DemoStoreTest, TheCommandLineReadsTheStoreMasterFile) {
     EXPECT_EQ(Files(m_drive.DriveC() + "/Store"), storeFiles);
 }
 
+TEST_F(DemoStoreTest, ARunAgainKeepsTheWeeksSheetAndKeepsAsideAnOlderYears) {
+    const std::string sheet = m_drive.DriveC() + "/Store/WS/WS123436.csv";
+    std::string edited;
+    ASSERT_TRUE(ReadFileBytes(sheet, &edited));
+    // The manager's own entry: 5 received on the first row's Tuesday.
+    const std::size_t tuesday = edited.find(',', edited.find(',', edited.find("\r\n")) + 1);
+    edited.insert(tuesday + 1, "5");
+    ASSERT_TRUE(m_drive.WriteFile("C:\\Store\\WS\\WS123436.csv", edited));
+    // The next day, the same week: what was entered stays.
+    std::vector<std::string> arguments = DemoArguments(m_drive.DriveC(), "7");
+    arguments[2] = "2009-09-08";
+    ASSERT_EQ(RunProgram(DemoPath(), arguments).exitCode, 0);
+    EXPECT_EQ(m_drive.ReadFile("C:\\Store\\WS\\WS123436.csv"), edited);
+    // A year later week 36 is another week: last year's sheet is kept under its date.
+    arguments[2] = "2010-09-07";
+    ASSERT_EQ(RunProgram(DemoPath(), arguments).exitCode, 0);
+    EXPECT_EQ(m_drive.ReadFile("C:\\Store\\WS\\WS123436-20090906.csv"), edited);
+    EXPECT_NE(m_drive.ReadFile("C:\\Store\\WS\\WS123436.csv"), edited);
+}
+
 TEST_F(DemoStoreTest, UsageShowsAFewItemsWellOffTheirRecipes) {
     ProgramRun usage = Cli({"usage", "--date", "2009-09-07", "--store", "1234"});
     ASSERT_EQ(usage.exitCode, 0) << usage.err;

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "demo_menu.h"
 #include "demo_queue.h"
 #include "demo_store_master.h"
 #include "demo_usage.h"
 #include "recap/queue_line.h"
+#include "worksheet/sheet_dates.h"
+#include "worksheet/sheet_table.h"
+#include "worksheet/sheet_usage.h"
 
 namespace tolvane {
 namespace {
@@ -110,7 +115,24 @@ bool WriteDemoStore(const DemoOptions& options, std::string* error) {
                    : std::string();
     };
     for (const DemoSheetFile& sheet : DemoWeekSheets(options.m_today, options.m_nSeed, queueText)) {
-        if (!WriteBytes(sheets / sheet.m_strName, sheet.m_strText, error)) {
+        const fs::path path = sheets / sheet.m_strName;
+        if (fs::exists(path)) {
+            // A sheet of the same week holds what someone entered in the demo: it stays. A
+            // sheet of another week is kept aside under its date, as Tolvane keeps it.
+            std::vector<SheetRow> rows;
+            std::optional<Date> created;
+            const bool saved = ReadSheetFile(path.string(), &rows, &created);
+            if (saved && created && InSameWeek(*created, sheet.m_created)) {
+                continue;
+            }
+            const fs::path kept = KeptSheetFileName(
+                path.string(), saved && created ? DateStamp(*created) : "undated");
+            std::error_code failed;
+            if (!fs::exists(kept)) {
+                fs::rename(path, kept, failed);
+            }
+        }
+        if (!WriteBytes(path, sheet.m_strText, error)) {
             return false;
         }
     }

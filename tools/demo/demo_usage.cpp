@@ -300,7 +300,7 @@ std::vector<DemoSheetFile> DemoWeekSheets(
             text += "\r\n";
         }
         std::string name = SheetFileName("1234", weekNumber);
-        files.push_back({name.substr(name.find_last_of('\\') + 1), text});
+        files.push_back({name.substr(name.find_last_of('\\') + 1), text, CivilFromDays(created)});
     }
     return files;
 }

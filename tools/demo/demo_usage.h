@@ -18,6 +18,7 @@ std::string DemoRecipeMapText();
 struct DemoSheetFile {
     std::string m_strName;  // the bare file name, "WS123436.csv"
     std::string m_strText;  // as Save writes it
+    Date m_created;         // the date stamp of its rows
 };
 
 // The saved sheets of store 1234 for the week before `today` and the week of `today`, filled
