@@ -105,14 +105,14 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
             // Sold 5 x 2 = 10 of PLU 00010: 10 patties, 5 slices of cheese.
             ASSERT_EQ(usage.m_lstUsage.GetItemCount(), 3);
             EXPECT_EQ(ListRow(usage.m_lstUsage, 0),
-                      (std::vector<std::string>{"Patty", "100", "40", "30", "0", "0", "0", "58",
-                                                "12", "12", "10.00", "2.00", "20.00", "CHECK"}));
+                      (std::vector<std::string>{"CHECK", "Patty", "100", "40", "30", "0", "0", "0",
+                                                "58", "12", "12", "10.00", "2.00", "20.00"}));
             EXPECT_EQ(ListRow(usage.m_lstUsage, 1),
-                      (std::vector<std::string>{"Cheese", "200", "20", "0", "0", "0", "1", "15",
-                                                "5", "4", "5.00", "-1.00", "-20.00", "CHECK"}));
+                      (std::vector<std::string>{"CHECK", "Cheese", "200", "20", "0", "0", "0", "1",
+                                                "15", "5", "4", "5.00", "-1.00", "-20.00"}));
             EXPECT_EQ(ListRow(usage.m_lstUsage, 2),
-                      (std::vector<std::string>{"Napkins", "", "500", "0", "0", "0", "0", "420",
-                                                "80", "80", "", "", "", ""}));
+                      (std::vector<std::string>{"", "Napkins", "", "500", "0", "0", "0", "0", "420",
+                                                "80", "80", "", "", ""}));
             // Today is Thursday: Friday and Saturday have no queue file yet, and no note.
             EXPECT_EQ(usage.m_stcUsageNotes.GetWindowText(),
                       "CHECK: Sold Use is off from Theoretical by more than 5.00%.");
@@ -128,11 +128,11 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
     EXPECT_TRUE(ui->Messages().empty()) << ui->MessageTexts().front();
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), weekFile);
     EXPECT_EQ(env.drive.ReadFile("c:\\report\\Usage123409.csv"),
-              "Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,Theoretical,"
-              "Variance,Variance%,Check,\r\n"
-              "Patty,100,40,30,0,0,0,58,12,12,10.00,2.00,20.00,CHECK,\r\n"
-              "Cheese,200,20,0,0,0,1,15,5,4,5.00,-1.00,-20.00,CHECK,\r\n"
-              "Napkins,,500,0,0,0,0,420,80,80,,,,,\r\n");
+              "Check,Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,"
+              "Theoretical,Variance,Variance%,\r\n"
+              "CHECK,Patty,100,40,30,0,0,0,58,12,12,10.00,2.00,20.00,\r\n"
+              "CHECK,Cheese,200,20,0,0,0,1,15,5,4,5.00,-1.00,-20.00,\r\n"
+              ",Napkins,,500,0,0,0,0,420,80,80,,,,\r\n");
 
     const std::string kParameters =
         "c:\\report\\Usage123409.csv \"   Weekly Usage and Variance\" "

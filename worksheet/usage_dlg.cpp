@@ -68,14 +68,19 @@ bool CUsageDlg::OnClickEvent(int id) {
 }
 
 std::vector<std::string> CUsageDlg::ColumnNames() const {
-    std::vector<std::string> names = UsageColumnNames(m_report.hasRecipes);
-    names.push_back("Check");
+    // Check comes first: a flagged row shows its mark without scrolling the list sideways.
+    std::vector<std::string> names = {"Check"};
+    for (std::string& name : UsageColumnNames(m_report.hasRecipes)) {
+        names.push_back(std::move(name));
+    }
     return names;
 }
 
 std::vector<std::string> CUsageDlg::RowCells(const UsageRow& row) const {
-    std::vector<std::string> cells = UsageCells(row, m_report.hasRecipes);
-    cells.push_back(row.flagged ? std::string(kUsageCheckMark) : std::string());
+    std::vector<std::string> cells = {row.flagged ? std::string(kUsageCheckMark) : std::string()};
+    for (std::string& cell : UsageCells(row, m_report.hasRecipes)) {
+        cells.push_back(std::move(cell));
+    }
     return cells;
 }
 

@@ -42,8 +42,8 @@ class CUsageDlg : public Dialog {
     CStatic m_stcUsageNotes;
     UsageReport m_report;
 
-    // The column names and one row's cells as the list and the printed file show them: the
-    // usage columns, then Check.
+    // The column names and one row's cells as the list and the printed file show them: Check,
+    // then the usage columns.
     std::vector<std::string> ColumnNames() const;
     std::vector<std::string> RowCells(const UsageRow& row) const;
     // The notes line: the threshold when there are recipes, then the report's notes.
