@@ -132,6 +132,10 @@ TEST(SheetUsage, RecipeMapLines) {
          500},
         {{"InvN,PLU,Qty,Threshold=10%,", "4711,00101,.5,"}, {"4711/00101/5000"}, {}, 1000},
         {{"InvNbr,PLU,Qty,threshold = 2.5 %"}, {}, {}, 250},
+        {{"InvN,PLU,Qty,Threshold=1000.01%"},
+         {},
+         {"line 1: \"Threshold=1000.01%\" is no threshold such as Threshold=10%; 5% is used"},
+         500},
         {{"InvN,PLU,Qty,Threshold=ten"},
          {},
          {"line 1: \"Threshold=ten\" is no threshold such as Threshold=10%; 5% is used"},
@@ -176,9 +180,9 @@ TEST(SheetUsage, DecimalQuantities) {
         long long value;
     } kCases[] = {
         {"0.25", true, 2500},  {"3", true, 30000}, {" 1.5 ", true, 15000},
-        {"2.", true, 20000},   {".0001", true, 1}, {"9999999.9999", true, 99999999999},
+        {"2.", true, 20000},   {".0001", true, 1}, {"9999.9999", true, 99999999},
         {"", false, 0},        {".", false, 0},    {"1.2.3", false, 0},
-        {"+1", false, 0},      {"1,5", false, 0},  {"12345678", false, 0},
+        {"+1", false, 0},      {"1,5", false, 0},  {"12345", false, 0},
         {"0.00001", false, 0}, {"1 5", false, 0},
     };
     for (const Case& c : kCases) {
@@ -239,6 +243,24 @@ TEST(SheetUsage, VarianceAgainstTheRecipes) {
                          "G,100,,5,0,0,0,,,,100.00,,,",
                      }));
     EXPECT_EQ(flags, (std::vector<bool>{false, false, true, true, false, false, false}));
+}
+
+TEST(SheetUsage, AWeekOfBillionsDoesNotOverflow) {
+    RecipeMap map;
+    AddRecipeMapLine("100,00001,9999.9999,", 1, &map);
+    ASSERT_EQ(map.lines.size(), 1u);
+    std::vector<SheetRow> previous = {Row({{0, "A"}, {19, "2147483647"}, {20, "100"}})};
+    std::vector<SheetRow> week = {Row({{0, "A"}, {19, "0"}, {20, "100"}})};
+    std::vector<UsageRow> rows = ComputeUsage(week, &previous, &map, {{"00001", 1'000'000'000}});
+    ASSERT_EQ(rows.size(), 1u);
+    // 2147483647 used against 9999999900000 in theory: short by almost all of it.
+    EXPECT_EQ(CsvOf(rows[0], true),
+              "A,100,2147483647,0,0,0,0,0,2147483647,2147483647,9999999900000.00,"
+              "-9997852416353.00,-99.98,");
+    EXPECT_TRUE(rows[0].flagged);
+    // A count beyond any week's queue files stops at the bound instead of wrapping round.
+    rows = ComputeUsage(week, &previous, &map, {{"00001", 1'000'000'000'000'000}});
+    EXPECT_EQ(UsageCells(rows[0], true)[10], "100000000000000.00");
 }
 
 TEST(SheetUsage, Hundredths) {

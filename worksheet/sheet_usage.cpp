@@ -1,6 +1,7 @@
 #include "worksheet/sheet_usage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -44,6 +45,13 @@ std::optional<long long> CountOrNone(const std::string& cell) {
     return ParseCount(cell);
 }
 
+// Below this, a count of ten-thousandths times 10000 stays within a long long.
+constexpr long long kExactLimit = 900'000'000'000'000;
+// Theoretical use stops growing here (ten-thousandths): 10^14 units.
+constexpr long long kTheoreticalBound = 1'000'000'000'000'000'000;
+// The largest threshold a map may set, in hundredths of a percent: 1000%.
+constexpr long long kMaxThresholdHundredths = 100'000;
+
 // a / b rounded half away from zero; b above 0.
 long long RoundDiv(long long a, long long b) {
     long long half = b / 2;
@@ -67,6 +75,9 @@ bool ParseThreshold(std::string_view field, long long* hundredths) {
     }
     long long tenThousandths = 0;
     if (!ParseDecimalQuantity(value, &tenThousandths) || tenThousandths % 100 != 0) {
+        return false;
+    }
+    if (tenThousandths / 100 > kMaxThresholdHundredths) {
         return false;
     }
     *hundredths = tenThousandths / 100;
@@ -98,7 +109,7 @@ bool ParseDecimalQuantity(std::string_view text, long long* tenThousandths) {
                 }
                 fraction = fraction * 10 + (c - '0');
             } else {
-                if (++wholeDigits > 7) {
+                if (++wholeDigits > 4) {
                     return false;
                 }
                 whole = whole * 10 + (c - '0');
@@ -262,7 +273,13 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
                     continue;
                 }
                 auto sold = soldByPlu.find(recipe.plu);
-                long long quantity = (sold == soldByPlu.end() ? 0 : sold->second) * recipe.quantity;
+                long long count = sold == soldByPlu.end() ? 0 : sold->second;
+                // No week's queue files come near the bound; it only keeps a damaged count
+                // from overflowing.
+                long long room = kTheoreticalBound - usage.theoretical.value_or(0);
+                long long quantity = recipe.quantity != 0 && count > room / recipe.quantity
+                                         ? room
+                                         : count * recipe.quantity;
                 usage.theoretical = usage.theoretical.value_or(0) + quantity;
             }
         }
@@ -270,11 +287,20 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
             long long variance = *usage.soldUse * kQuantityScale - *usage.theoretical;
             usage.variance = variance;
             if (*usage.theoretical != 0) {
-                // Variance / Theoretical x 100, in hundredths of a percent.
-                usage.variancePercent = RoundDiv(variance * 10000, *usage.theoretical);
-                // Compared exactly, not as rounded: beyond means more than the threshold.
-                usage.flagged = std::llabs(variance) * 10000 >
-                                recipes->thresholdHundredths * *usage.theoretical;
+                // Variance / Theoretical x 100, in hundredths of a percent, and the flag compared
+                // exactly, not as rounded: beyond means more than the threshold. Exact in
+                // integers for any store's figures; only a week of billions of units is
+                // reckoned in floating point rather than overflow.
+                const long long theoretical = *usage.theoretical;
+                if (std::llabs(variance) < kExactLimit && theoretical < kExactLimit / 10) {
+                    usage.variancePercent = RoundDiv(variance * 10000, theoretical);
+                    usage.flagged =
+                        std::llabs(variance) * 10000 > recipes->thresholdHundredths * theoretical;
+                } else {
+                    long double ratio = static_cast<long double>(variance) * 10000 / theoretical;
+                    usage.variancePercent = std::llround(ratio);
+                    usage.flagged = std::fabs(ratio) > recipes->thresholdHundredths;
+                }
             } else {
                 usage.flagged = variance != 0;
             }

@@ -31,7 +31,7 @@
 namespace tolvane {
 
 // The recipe map: "InvN,PLU,quantity per sale," per line; a first line whose first field
-// begins with "InvN" is a header, which may carry a field "Threshold=10%".
+// begins with "InvN" is a header, which may carry a field "Threshold=10%" (at most 1000%).
 inline constexpr std::string_view kRecipeMapFile = "C:\\POS\\WS_Recipes.csv";
 
 // Quantities per sale are kept in ten-thousandths: "0.25" is 2500.
@@ -60,7 +60,8 @@ void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map);
 
 // A decimal number such as "0.25", "3" or " 1.5 " in ten-thousandths: digits with at most one
 // point and at most four digits after it, blanks around. False for anything else (signs,
-// letters, more than four decimals, more than seven digits before the point).
+// letters, more than four decimals, more than four digits before the point: no sale uses
+// 10000 of anything).
 bool ParseDecimalQuantity(std::string_view text, long long* tenThousandths);
 
 // One row of the sheet table, its 24 cells (fewer read as empty).
