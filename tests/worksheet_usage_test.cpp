@@ -132,6 +132,7 @@ TEST(SheetUsage, RecipeMapLines) {
          500},
         {{"InvN,PLU,Qty,Threshold=10%,", "4711,00101,.5,"}, {"4711/00101/5000"}, {}, 1000},
         {{"InvNbr,PLU,Qty,threshold = 2.5 %"}, {}, {}, 250},
+        {{"\xEF\xBB\xBFInvN,PLU,Qty,Threshold=8%", "1,00001,1"}, {"1/00001/10000"}, {}, 800},
         {{"InvN,PLU,Qty,Threshold=1000.01%"},
          {},
          {"line 1: \"Threshold=1000.01%\" is no threshold such as Threshold=10%; 5% is used"},

@@ -129,6 +129,11 @@ bool ParseDecimalQuantity(std::string_view text, long long* tenThousandths) {
 }
 
 void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map) {
+    // A spreadsheet saving "CSV UTF-8" starts the file with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (lineNumber == 1 && line.starts_with(kByteOrderMark)) {
+        line.remove_prefix(kByteOrderMark.size());
+    }
     std::string withComma(line);
     if (withComma.empty() || withComma.back() != ',') {
         withComma += ',';

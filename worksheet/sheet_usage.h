@@ -55,7 +55,7 @@ struct RecipeMap {
 // Reads one line of the recipe map (without its line ending) numbered `lineNumber` from 1.
 // A first line whose first field begins with "InvN" is the header. A line with no comma
 // after its last field is read as if it had one (a spreadsheet saves it so). Blank lines are
-// passed over.
+// passed over, and so is a byte order mark that starts the first line.
 void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map);
 
 // A decimal number such as "0.25", "3" or " 1.5 " in ten-thousandths: digits with at most one
