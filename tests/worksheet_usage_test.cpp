@@ -294,13 +294,14 @@ TEST(SheetUsage, WeekBeforeFoundByItsDates) {
     env.drive.WriteFile("C:\\Store\\WS\\WS123401.csv",
                         SheetFile({{{0, "Buns"}, {19, "55"}, {20, "4711"}, {22, "20090101"}}}));
     const Date day{2010, 1, 5};
-    EXPECT_EQ(FindWeekSheetFile("1234", Date{2009, 12, 30}), "C:\\Store\\WS\\WS123452.csv");
+    EXPECT_EQ(FindWeekSheetFiles("1234", Date{2009, 12, 30}),
+              std::vector<std::string>{"C:\\Store\\WS\\WS123452.csv"});
 
     std::vector<SheetRow> week = {Row({{0, "Buns"}, {8, "10"}, {19, "3"}, {20, "4711"}})};
-    UsageReport report = BuildUsageReport(week, "1234", day, day, "C:\\BDrive\\");
+    UsageReport report = BuildUsageReport(week, "", "1234", day, day, "C:\\BDrive\\");
     EXPECT_EQ(report.sunday, (Date{2010, 1, 3}));
     EXPECT_EQ(report.saturday, (Date{2010, 1, 9}));
-    EXPECT_EQ(report.previousSheetFile, "C:\\Store\\WS\\WS123452.csv");
+    EXPECT_EQ(report.previousSheetFiles, std::vector<std::string>{"C:\\Store\\WS\\WS123452.csv"});
     EXPECT_FALSE(report.hasRecipes);
     EXPECT_TRUE(report.notes.empty());
     ASSERT_EQ(report.rows.size(), 1u);
@@ -310,9 +311,54 @@ TEST(SheetUsage, WeekBeforeFoundByItsDates) {
     // the file created last holds the week's count.
     env.drive.WriteFile("C:\\Store\\WS\\WS123401-20100101.csv",
                         SheetFile({{{0, "Buns"}, {19, "6"}, {20, "4711"}, {22, "20100101"}}}));
-    report = BuildUsageReport(week, "1234", day, day, "C:\\BDrive\\");
-    EXPECT_EQ(report.previousSheetFile, "C:\\Store\\WS\\WS123401-20100101.csv");
+    report = BuildUsageReport(week, "", "1234", day, day, "C:\\BDrive\\");
+    EXPECT_EQ(report.previousSheetFiles,
+              (std::vector<std::string>{"C:\\Store\\WS\\WS123452.csv",
+                                        "C:\\Store\\WS\\WS123401-20100101.csv"}));
     EXPECT_EQ(CsvOf(report.rows[0], false), "Buns,4711,6,10,0,0,0,3,13,13,");
+}
+
+TEST(SheetUsage, AWeekAcrossNewYearCountsBothItsFiles) {
+    SheetTestEnv env;
+    // Sunday 27 December 2009 to Saturday 2 January 2010: Monday to Thursday went into week
+    // 52's file, Friday and Saturday into week 1's, which is the sheet on the screen.
+    env.drive.WriteFile("C:\\Store\\WS\\WS123451.csv",
+                        SheetFile({{{0, "Buns"}, {19, "12"}, {20, "4711"}, {22, "20091221"}},
+                                   {{0, "Old"}, {19, "3"}, {20, "9"}, {22, "20091221"}}}));
+    env.drive.WriteFile(
+        "C:\\Store\\WS\\WS123452.csv",
+        SheetFile({{{0, "Buns"}, {8, "10"}, {17, "1"}, {18, "-2"}, {20, "4711"}, {22, "20091228"}},
+                   {{0, "Old"}, {8, "4"}, {19, "6"}, {20, "9"}, {22, "20091228"}}}));
+    std::vector<SheetRow> week = {
+        Row({{0, "Buns"}, {8, "5"}, {18, "3"}, {19, "20"}, {20, "4711"}, {22, "20100101"}})};
+    UsageReport report = BuildUsageReport(week, "C:\\Store\\WS\\WS123401.csv", "1234",
+                                          Date{2010, 1, 2}, Date{2010, 1, 2}, "C:\\BDrive\\");
+    EXPECT_EQ(report.otherSheetFiles, std::vector<std::string>{"C:\\Store\\WS\\WS123452.csv"});
+    EXPECT_EQ(report.notes, std::vector<std::string>{
+                                "Also counted: C:\\Store\\WS\\WS123452.csv, a sheet of the same "
+                                "week under another week number."});
+    ASSERT_EQ(report.rows.size(), 2u);
+    // Received 10 + 5, transfers -2 + 3, waste 1; the count of Saturday's sheet.
+    EXPECT_EQ(CsvOf(report.rows[0], false), "Buns,4711,12,15,0,1,1,20,8,7,");
+    // Dropped from the later file: its own counts, after the sheet's rows.
+    EXPECT_EQ(CsvOf(report.rows[1], false), "Old,9,3,4,0,0,0,6,1,1,");
+}
+
+TEST(SheetUsage, MergedSheetsTakeTheLatestCount) {
+    std::vector<SheetRow> latest = {Row({{0, "A"}, {8, "1"}, {20, "1"}}),
+                                    Row({{0, "B"}, {19, "5"}, {20, "2"}})};
+    std::vector<std::vector<SheetRow>> earlier = {
+        {Row({{0, "A"}, {8, "2"}, {9, "1"}, {19, "7"}, {20, "1"}})},
+        {Row({{0, "A"}, {8, "3"}, {19, "8"}, {20, "1"}}), Row({{0, "B"}, {19, "9"}, {20, "2"}})},
+    };
+    std::vector<SheetRow> merged = MergeWeekSheets(latest, earlier);
+    ASSERT_EQ(merged.size(), 2u);
+    // A: received 1 + 3 + 2, credits 1, the count of the newest sheet that has one (8).
+    EXPECT_EQ(merged[0][8], "6");
+    EXPECT_EQ(merged[0][9], "1");
+    EXPECT_EQ(merged[0][19], "8");
+    // B: the latest sheet's own count stays.
+    EXPECT_EQ(merged[1][19], "5");
 }
 
 TEST(SheetUsage, NoSheetOfTheWeekBefore) {
@@ -324,8 +370,8 @@ TEST(SheetUsage, NoSheetOfTheWeekBefore) {
     env.drive.WriteFile("C:\\Store\\WS\\WS123452.csv", "Buns,4711,\r\n");
     std::vector<SheetRow> week = {Row({{0, "Buns"}, {8, "10"}, {19, "3"}, {20, "4711"}})};
     UsageReport report =
-        BuildUsageReport(week, "1234", Date{2010, 1, 5}, Date{2010, 1, 5}, "C:\\BDrive\\");
-    EXPECT_EQ(report.previousSheetFile, "");
+        BuildUsageReport(week, "", "1234", Date{2010, 1, 5}, Date{2010, 1, 5}, "C:\\BDrive\\");
+    EXPECT_TRUE(report.previousSheetFiles.empty());
     EXPECT_EQ(report.notes,
               (std::vector<std::string>{
                   "No work sheet of the week before (Sunday, December 27, 2009 to Saturday, "
@@ -361,7 +407,7 @@ TEST(SheetUsage, TheoreticalUseFromTheWeeksQueueFiles) {
         Row({{0, "Cheese"}, {19, "18"}, {20, "200"}}),
     };
     UsageReport report =
-        BuildUsageReport(week, "1234", Date{2009, 3, 5}, Date{2009, 3, 5}, "C:\\BDrive\\");
+        BuildUsageReport(week, "", "1234", Date{2009, 3, 5}, Date{2009, 3, 5}, "C:\\BDrive\\");
     EXPECT_TRUE(report.hasRecipes);
     // Sold: 00010 3 + 1 = 4, 00011 2 + 1 = 3. Patty: 4 x 1 + 3 x 2 = 10, used 40 + 30 - 58 = 12
     // less 2 wasted = 10. Cheese: 3 x 0.5 = 1.5 against 2 used, 33.33% over.

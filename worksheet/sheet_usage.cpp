@@ -204,7 +204,7 @@ Date WeekSunday(const Date& day) {
     return CivilFromDays(DaysFromCivil(day) - DayOfWeek(day));
 }
 
-std::string FindWeekSheetFile(std::string_view storeId, const Date& day) {
+std::vector<std::string> FindWeekSheetFiles(std::string_view storeId, const Date& day) {
     // A week may be under two week numbers (the turn of a year), and a week file that a later
     // week replaced is kept aside under its name with the date of its creation.
     Date sunday = WeekSunday(day);
@@ -220,22 +220,58 @@ std::string FindWeekSheetFile(std::string_view storeId, const Date& day) {
             candidates.insert(directory + kept);
         }
     }
-    std::string best;
-    long long bestDay = 0;
+    std::vector<std::pair<long long, std::string>> found;
     std::vector<SheetRow> rows;
     for (const std::string& candidate : candidates) {
         std::optional<Date> created;
-        if (!ReadSheetFile(candidate, &rows, &created) || !created ||
-            !InSameWeek(*created, sunday)) {
-            continue;
-        }
-        long long createdDay = DaysFromCivil(*created);
-        if (best.empty() || createdDay > bestDay) {
-            best = candidate;
-            bestDay = createdDay;
+        if (ReadSheetFile(candidate, &rows, &created) && created && InSameWeek(*created, sunday)) {
+            found.emplace_back(DaysFromCivil(*created), candidate);
         }
     }
-    return best;
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> files;
+    for (auto& [created, file] : found) {
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::vector<SheetRow> MergeWeekSheets(std::vector<SheetRow> latest,
+                                      const std::vector<std::vector<SheetRow>>& earlier) {
+    std::map<std::string, std::vector<std::size_t>> rowsOfKey;
+    for (std::size_t row = 0; row < latest.size(); ++row) {
+        latest[row].resize(kSheetColumnCount);
+        rowsOfKey[MatchKey(latest[row])].push_back(row);
+    }
+    // Newest first, so that the quantity on hand comes from the latest sheet that has one.
+    for (auto sheet = earlier.rbegin(); sheet != earlier.rend(); ++sheet) {
+        std::map<std::string, std::size_t> seen;
+        for (const SheetRow& row : *sheet) {
+            std::string key = MatchKey(row);
+            std::size_t occurrence = seen[key]++;
+            std::vector<std::size_t>& rows = rowsOfKey[key];
+            if (occurrence >= rows.size()) {
+                // An item that the later sheet no longer has keeps its own counts.
+                latest.push_back(row);
+                latest.back().resize(kSheetColumnCount);
+                for (int column : {kColumnMdse, kColumnCredits, kColumnLost, kColumnTransfers}) {
+                    latest.back()[column].clear();
+                }
+                latest.back()[kColumnQoh].clear();
+                rows.push_back(latest.size() - 1);
+            }
+            SheetRow& merged = latest[rows[occurrence]];
+            for (int column : {kColumnMdse, kColumnCredits, kColumnLost, kColumnTransfers}) {
+                long long sum = static_cast<long long>(ParseCount(merged[column])) +
+                                ParseCount(Cell(row, column));
+                merged[column] = FormatCount(sum);
+            }
+            if (merged[kColumnQoh].empty()) {
+                merged[kColumnQoh] = Cell(row, kColumnQoh);
+            }
+        }
+    }
+    return latest;
 }
 
 std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
@@ -315,18 +351,41 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
     return result;
 }
 
-UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view storeId,
-                             const Date& day, const Date& today, std::string_view queueDirectory,
-                             std::string_view recipeFile) {
+UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view sheetFile,
+                             std::string_view storeId, const Date& day, const Date& today,
+                             std::string_view queueDirectory, std::string_view recipeFile) {
     UsageReport report;
     report.sunday = WeekSunday(day);
     report.saturday = CivilFromDays(DaysFromCivil(report.sunday) + 6);
 
+    // This week's other files: a week across New Year is kept under two week numbers.
+    std::vector<std::vector<SheetRow>> others;
+    for (const std::string& file : FindWeekSheetFiles(storeId, report.sunday)) {
+        std::vector<SheetRow> rows;
+        if (!EqualsNoCase(file, sheetFile) && ReadSheetFile(file, &rows)) {
+            report.otherSheetFiles.push_back(file);
+            others.push_back(std::move(rows));
+            report.notes.push_back("Also counted: " + file +
+                                   ", a sheet of the same week under another week number.");
+        }
+    }
+    std::vector<SheetRow> merged = MergeWeekSheets(week, others);
+
     Date previousSunday = CivilFromDays(DaysFromCivil(report.sunday) - 7);
+    std::vector<std::vector<SheetRow>> previousSheets;
+    for (const std::string& file : FindWeekSheetFiles(storeId, previousSunday)) {
+        std::vector<SheetRow> rows;
+        if (ReadSheetFile(file, &rows)) {
+            report.previousSheetFiles.push_back(file);
+            previousSheets.push_back(std::move(rows));
+        }
+    }
     std::vector<SheetRow> previous;
-    report.previousSheetFile = FindWeekSheetFile(storeId, previousSunday);
-    if (report.previousSheetFile.empty() || !ReadSheetFile(report.previousSheetFile, &previous)) {
-        report.previousSheetFile.clear();
+    if (!previousSheets.empty()) {
+        previous = previousSheets.back();
+        previousSheets.pop_back();
+        previous = MergeWeekSheets(std::move(previous), previousSheets);
+    } else {
         report.notes.push_back("No work sheet of the week before (" + LongDateText(previousSunday) +
                                " to " +
                                LongDateText(CivilFromDays(DaysFromCivil(previousSunday) + 6)) +
@@ -378,7 +437,7 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             }
         }
     }
-    report.rows = ComputeUsage(week, report.previousSheetFile.empty() ? nullptr : &previous,
+    report.rows = ComputeUsage(merged, report.previousSheetFiles.empty() ? nullptr : &previous,
                                report.hasRecipes ? &recipes : nullptr, soldByPlu);
     return report;
 }

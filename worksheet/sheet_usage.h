@@ -73,10 +73,18 @@ using SheetRow = std::vector<std::string>;
 bool ReadSheetFile(std::string_view path, std::vector<SheetRow>* rows,
                    std::optional<Date>* created = nullptr);
 
-// The saved sheet file of the store whose rows were created in the Sunday-to-Saturday week of
+// The saved sheet files of the store whose rows were created in the Sunday-to-Saturday week of
 // `day`: under the week file name of any day of that week, or kept aside under a dated name.
-// When there are several, the one created last. Empty when there is none.
-std::string FindWeekSheetFile(std::string_view storeId, const Date& day);
+// A week across New Year has two week numbers and may so have two files. Oldest first, by
+// the date of their rows, then by name.
+std::vector<std::string> FindWeekSheetFiles(std::string_view storeId, const Date& day);
+
+// One week's sheet kept in several files: the rows of `latest` in its order, each with the
+// counts of the same item (matched as between weeks) in the `earlier` sheets (oldest first)
+// added: Mdse, Crdts, Lost and In/Out summed, and QOH taken from the latest sheet that has
+// one. Items only in earlier sheets follow, in their order.
+std::vector<SheetRow> MergeWeekSheets(std::vector<SheetRow> latest,
+                                      const std::vector<std::vector<SheetRow>>& earlier);
 
 // The Sunday that begins the week of `day`.
 Date WeekSunday(const Date& day);
@@ -108,7 +116,8 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
 struct UsageReport {
     Date sunday;
     Date saturday;
-    std::string previousSheetFile;  // empty when there is none
+    std::vector<std::string> previousSheetFiles;  // the week before's, oldest first; or none
+    std::vector<std::string> otherSheetFiles;     // this week's, besides the sheet's own
     bool hasRecipes = false;
     long long thresholdHundredths = kDefaultThresholdHundredths;
     std::vector<UsageRow> rows;
@@ -117,12 +126,14 @@ struct UsageReport {
     std::vector<std::string> notes;
 };
 
-// The usage report of the week of `day` for the sheet rows `week`: the week before from the
-// store's sheet files, the recipe map from `recipeFile`, the sales from the queue files of
+// The usage report of the week of `day` for the sheet rows `week`, read from `sheetFile`: the
+// week's other sheet files (a week across New Year) and the week before's from the store's
+// sheet files, the recipe map from `recipeFile`, the sales from the queue files of
 // `queueDirectory` (ending in a separator, as "C:\BDrive\"). Days of the week after `today`
 // are not noted for their missing queue files: they have none yet.
-UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view storeId,
-                             const Date& day, const Date& today, std::string_view queueDirectory,
+UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view sheetFile,
+                             std::string_view storeId, const Date& day, const Date& today,
+                             std::string_view queueDirectory,
                              std::string_view recipeFile = kRecipeMapFile);
 
 // The report's column names and one row's cells: the ten columns of every report, then

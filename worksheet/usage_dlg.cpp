@@ -104,7 +104,7 @@ bool CUsageDlg::OnInitDialog() {
     {
         CWaitCursor wait;  // the week's queue files are read
         LocalDateTime now = Now();
-        m_report = BuildUsageReport(m_week, m_strStoreId, m_sheetDate,
+        m_report = BuildUsageReport(m_week, m_strSheetFile, m_strStoreId, m_sheetDate,
                                     Date{now.year, now.month, now.day}, m_strBDriveDir);
     }
     m_btnUsageBanner.SetWindowText("Usage   " +

@@ -32,6 +32,7 @@ class CUsageDlg : public Dialog {
 
     // Set by the opener before the dialog runs.
     std::vector<SheetRow> m_week;  // the sheet's rows as shown
+    std::string m_strSheetFile;    // the week file they come from
     std::string m_strStoreId;
     Date m_sheetDate;
     int m_nWeekOfYear = 0;

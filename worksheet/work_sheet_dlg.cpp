@@ -196,6 +196,7 @@ void CWorkSheetDlg::OnClickUsage() {
         usage.m_week.push_back(std::move(cells));
     }
     usage.m_strStoreId = m_strStoreId;
+    usage.m_strSheetFile = m_strSheetFile;
     usage.m_sheetDate = Date{m_nYear, m_nMonth, m_nDay};
     usage.m_nWeekOfYear = m_nWeekOfYear;
     usage.m_strBDriveDir = m_strBDriveDir;

@@ -252,6 +252,7 @@ TEST_F(WorkSheetSmokeTest, UsageShowsTheWeekWithItsFlaggedRowsMarked) {
                      "",
                      "3",
                      "4711"}};
+    usage.m_strSheetFile = sheet.m_strSheetFile;  // the rows below stand for its rows
     usage.m_strStoreId = "1234";
     usage.m_sheetDate = Date{2009, 3, 5};
     usage.m_nWeekOfYear = 9;

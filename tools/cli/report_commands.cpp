@@ -232,9 +232,11 @@ int RunUsageCommand(std::span<const std::string> arguments) {
         }
     }
 
-    std::string sheetFile = FindWeekSheetFile(storeId, date);
+    // The latest of the week's sheet files, as the work sheet would show it; the report adds
+    // any other file of the same week.
+    std::vector<std::string> sheetFiles = FindWeekSheetFiles(storeId, date);
     std::vector<SheetRow> week;
-    if (sheetFile.empty() || !ReadSheetFile(sheetFile, &week)) {
+    if (sheetFiles.empty() || !ReadSheetFile(sheetFiles.back(), &week)) {
         Date sunday = WeekSunday(date);
         std::fprintf(stderr,
                      "tolvane-cli usage: no saved work sheet of store \"%s\" for the week of %s "
@@ -250,8 +252,9 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     CBatchReportsDlg dialog(server);
     run.Open(dialog);
     LocalDateTime now = Now();
-    UsageReport report = BuildUsageReport(week, storeId, date, Date{now.year, now.month, now.day},
-                                          dialog.m_strBDriveDir);
+    UsageReport report =
+        BuildUsageReport(week, sheetFiles.back(), storeId, date, Date{now.year, now.month, now.day},
+                         dialog.m_strBDriveDir);
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
