@@ -1,6 +1,5 @@
 #include "demo_usage.h"
 
-#include <cstdio>
 #include <map>
 
 #include "demo_menu.h"
@@ -92,16 +91,12 @@ std::vector<Use> UsesOf(const MenuGroup& group, const MenuItem& item) {
 }
 
 std::string Decimal(long long tenThousandths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%04lld", tenThousandths / 10000, tenThousandths % 10000);
-    std::string decimal = text;
-    while (decimal.back() == '0') {
-        decimal.pop_back();
+    std::string fraction = std::to_string(10000 + tenThousandths % 10000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
     }
-    if (decimal.back() == '.') {
-        decimal.pop_back();
-    }
-    return decimal;
+    std::string decimal = std::to_string(tenThousandths / 10000);
+    return fraction.empty() ? decimal : decimal + "." + fraction;
 }
 
 struct TrackedItem {
