@@ -231,6 +231,7 @@ void CReportsDlg::RunWorkSheet() {
         sheet.m_nYear = m_nStartYear;
         sheet.m_nMonth = m_nStartMonth;
         sheet.m_nDay = m_nStartDay;
+        sheet.m_strBDriveDir = m_strBDriveDir;
         sheet.DoModal();
     }
     SetDisplayMode(0);

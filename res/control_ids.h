@@ -47,7 +47,17 @@ inline constexpr int kSave = 1042;
 inline constexpr int kIgnore = 1043;
 inline constexpr int kPrint = 1044;
 inline constexpr int kCredits = 1045;
+inline constexpr int kUsage = 1046;  // opens the week's usage and variance
 }  // namespace sheet_ids
+
+// The week's usage and variance (IDD_USAGE).
+namespace usage_ids {
+inline constexpr int kList = 1026;
+inline constexpr int kBanner = 1034;
+inline constexpr int kClose = 1043;
+inline constexpr int kPrint = 1044;
+inline constexpr int kNotes = 1046;  // what the figures lack, under the list
+}  // namespace usage_ids
 
 // The Daily Values keypad (IDD_DAILY_VALUES).
 namespace keypad_ids {

@@ -9,6 +9,7 @@ using K = ControlKind;
 namespace R = reports_ids;
 namespace S = sheet_ids;
 namespace V = keypad_ids;
+namespace U = usage_ids;
 
 constexpr ControlTemplate kAboutControls[] = {
     {IDR_MAINFRAME, K::kIcon, 11, 17, 20, 20, "", kStyleNone},
@@ -41,11 +42,23 @@ constexpr ControlTemplate kWorkSheetControls[] = {
     {S::kReceiving, K::kEnhancedButton, 94, 278, 80, 25, "Receiving", kStyleNone},
     {S::kWaste, K::kEnhancedButton, 179, 278, 80, 25, "Waste", kStyleNone},
     {S::kTransfers, K::kEnhancedButton, 265, 278, 80, 25, "Transfers", kStyleNone},
-    {S::kPrint, K::kEnhancedButton, 352, 278, 80, 55, "Print", kStyleNone},
+    // Print gives the lower half of its place to Usage; both stay as large as the data type
+    // buttons beside them.
+    {S::kPrint, K::kEnhancedButton, 352, 278, 80, 25, "Print", kStyleNone},
     {S::kSave, K::kEnhancedButton, 438, 277, 80, 56, "Save", kStyleNone},
     {S::kQoh, K::kEnhancedButton, 94, 307, 80, 25, "QOH", kStyleNone},
     {S::kCredits, K::kEnhancedButton, 179, 308, 80, 25, "Credits", kStyleNone},
     {S::kHelp, K::kEnhancedButton, 264, 308, 80, 25, "Help", kStyleNone},
+    {S::kUsage, K::kEnhancedButton, 352, 308, 80, 25, "Usage", kStyleNone},
+};
+
+// As large as the work sheet it opens over, with the same large buttons.
+constexpr ControlTemplate kUsageControls[] = {
+    {U::kBanner, K::kEnhancedButton, 7, 1, 509, 25, "~", kStyleDisplayOnly},
+    {U::kList, K::kListView, 7, 31, 509, 215, "", kStyleReport | kStyleBorder},
+    {U::kNotes, K::kStatic, 7, 249, 509, 26, "", kStyleNone},
+    {U::kClose, K::kEnhancedButton, 7, 277, 80, 56, "Close", kStyleNone},
+    {U::kPrint, K::kEnhancedButton, 438, 277, 80, 56, "Print", kStyleNone},
 };
 
 // The edit control and the banner take the focus by Tab; the keypad's buttons do not.
@@ -80,6 +93,8 @@ constexpr DialogTemplate kTemplates[] = {
      kWorkSheetControls},
     {IDD_DAILY_VALUES, 125, 241, "MS Sans Serif", 12, "Enter Daily Values",
      kDialogCaption | kDialogSysMenu | kDialogModalFrame, kDailyValuesControls},
+    {IDD_USAGE, 523, 340, "MS Sans Serif", 8, "Usage and Variance",
+     kDialogCaption | kDialogModalFrame, kUsageControls},
 };
 
 }  // namespace

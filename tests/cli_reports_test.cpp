@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
+#include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
 #include "keyfile/key_file_writer.h"
@@ -132,6 +135,11 @@ TEST(CliUsageTest, UsageErrorsExitTwoWithAMessageNamingWhatIsWrong) {
         {{"worksheet", "--date=2009-03-05", "extra"}, "unexpected argument \"extra\""},
         {{"worksheet", "--date", "2009-03-05", "--store", "12 34"}, "--store needs a store"},
         {{"worksheet", "--store", "1234"}, "--date is missing"},
+        {{"usage"}, "--date is missing"},
+        {{"usage", "--date", "2009-02-30"}, "--date \"2009-02-30\" is no date"},
+        {{"usage", "--date", "2009-03-05", "week"}, "unexpected argument \"week\""},
+        {{"usage", "--date", "2009-03-05", "--store", ""}, "--store needs a store"},
+        {{"usage", "--date", "2009-03-05", "--server", "REG 1"}, "--server needs a computer"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.message);
@@ -148,9 +156,10 @@ TEST(CliUsageTest, UsageErrorsExitTwoWithAMessageNamingWhatIsWrong) {
 TEST(CliUsageTest, HelpPrintsTheCommands) {
     ProgramRun run = Cli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* command : {"recap START STOP [--server NAME] [--output FILE]", "store",
-                                "keyfile walk INDEX", "keyfile find INDEX KEY [--before] [--hex]",
-                                "worksheet --date YYYY-MM-DD [--store ID]"}) {
+    for (const char* command :
+         {"recap START STOP [--server NAME] [--output FILE]", "store", "keyfile walk INDEX",
+          "keyfile find INDEX KEY [--before] [--hex]", "worksheet --date YYYY-MM-DD [--store ID]",
+          "usage --date YYYY-MM-DD [--store ID] [--server NAME]"}) {
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     }
 }
@@ -533,6 +542,83 @@ TEST_F(CliRecapTest, AFileThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(run.err.find("cannot write the recap file"), std::string::npos);
     EXPECT_FALSE(m_drive.Exists("C:\\Store"));
     EXPECT_FALSE(m_drive.Exists("C:\\pos"));
+}
+
+// --- usage ---
+
+// Every file under a directory of this host with its bytes, to show that nothing changed.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            std::string bytes;
+            ReadFileBytes(entry.path().string(), &bytes);
+            files[entry.path().string()] = bytes;
+        }
+    }
+    return files;
+}
+
+TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
+    TempDrive drive;
+    // Week 9 of 2009 (1 to 7 March) and the week before, week 8.
+    drive.WriteFile("C:\\Store\\WS\\WS123408.csv",
+                    kHeader + SheetLine({{0, "Patty"}, {19, "40"}, {20, "100"}, {22, "20090223"}}) +
+                        SheetLine({{0, "Napkins"}, {19, "500"}, {22, "20090223"}}));
+    drive.WriteFile(
+        "C:\\Store\\WS\\WS123409.csv",
+        kHeader +
+            SheetLine({{0, "Patty"},
+                       {8, "30"},
+                       {17, "2"},
+                       {18, "-4"},
+                       {19, "50"},
+                       {20, "100"},
+                       {22, "20090302"}}) +
+            SheetLine({{0, "Napkins"}, {8, "100"}, {19, "450"}, {22, "20090302"}}) +
+            SheetLine({{0, "Cups"}, {8, "100"}, {19, "80"}, {20, "300"}, {22, "20090302"}}));
+    const std::string header =
+        "Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,";
+    {
+        ProgramRun run = Cli({"usage", "--date", "2009-03-05", "--store", "1234"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out,
+                  Lines({header, "Patty,100,40,30,0,-4,2,50,16,14,",
+                         "Napkins,,500,100,0,0,0,450,150,150,", "Cups,300,,100,0,0,0,80,,,"}));
+        EXPECT_EQ(run.err, "");
+    }
+
+    drive.WriteFile("C:\\POS\\WS_Recipes.csv",
+                    "InvN,PLU,Qty,Threshold=10%,\r\n100,00010,1,\r\n100,00011,2,\r\nbad line\r\n");
+    drive.WriteFile("C:\\BDrive\\QU03012009.QUE",
+                    JoinLines({QueueLine("00010", '4'), QueueLine("00011", '3')}));
+    for (int day = 2; day <= 7; ++day) {
+        drive.WriteFile("C:\\BDrive\\QU030" + std::to_string(day) + "2009.QUE",
+                        day == 4 ? "" : JoinLines({QueueLine("00010", '1')}));
+    }
+    std::remove((drive.DriveC() + "/BDrive/QU03062009.QUE").c_str());
+    std::map<std::string, std::string> before = FilesUnder(drive.DriveC());
+    ProgramRun run = Cli({"usage", "--date=2009-03-01", "--store=1234"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Sold: 00010 4 + 4 x 1 = 8, 00011 3: 8 x 1 + 3 x 2 = 14 patties, 14 used.
+    EXPECT_EQ(run.out,
+              Lines({header + "Theoretical,Variance,Variance%,",
+                     "Patty,100,40,30,0,-4,2,50,16,14,14.00,0.00,0.00,",
+                     "Napkins,,500,100,0,0,0,450,150,150,,,,", "Cups,300,,100,0,0,0,80,,,,,,"}));
+    EXPECT_EQ(run.err,
+              "tolvane-cli usage: C:\\POS\\WS_Recipes.csv line 4: needs InvN, PLU and quantity "
+              "per sale (the line is skipped)\n"
+              "tolvane-cli usage: No queue file for Friday, March 06, 2009 (QU03062009.QUE): "
+              "those days' sales are not in Theoretical.\n");
+    EXPECT_EQ(FilesUnder(drive.DriveC()), before);
+
+    // A week without a saved sheet is not found.
+    run = Cli({"usage", "--date", "2009-03-15", "--store", "1234"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tolvane-cli usage: no saved work sheet of store \"1234\" for the week of Sunday, "
+              "March 15, 2009 to Saturday, March 21, 2009\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -181,8 +182,9 @@ TEST_F(DemoStoreTest, TheSameSeedGivesTheSameStore) {
                   .exitCode,
               0);
     const auto oneDay = Files(root + "/oneday");
-    // Definitions, items, the store master file twice over, and today's queue file.
-    EXPECT_EQ(oneDay.size(), 7u);
+    // Definitions, items, recipes, the store master file twice over, today's queue file, and
+    // the work sheets of last week and this week.
+    EXPECT_EQ(oneDay.size(), 10u);
     EXPECT_EQ(oneDay.at("BDrive/QU09072009.QUE"), first.at("BDrive/QU09072009.QUE"));
 }
 
@@ -277,7 +279,8 @@ TEST_F(DemoStoreTest, TheCommandLineReadsTheStoreMasterFile) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), find.out.substr(0, find.out.size() - 1)),
               entries.end());
 
-    // This week's work sheet, fresh from the demo store's items.
+    // This week's work sheet as the demo store filled it, which the command leaves as it is.
+    const auto storeFiles = Files(m_drive.DriveC() + "/Store");
     ProgramRun sheet = Cli({"worksheet", "--date", "2009-09-07", "--store", "1234"});
     EXPECT_EQ(sheet.exitCode, 0) << sheet.err;
     const std::vector<std::string> lines = SplitLines(sheet.out, "\n");
@@ -286,7 +289,70 @@ TEST_F(DemoStoreTest, TheCommandLineReadsTheStoreMasterFile) {
     EXPECT_EQ(lines[1], "weekday 1");
     EXPECT_EQ(lines[2], "file C:\\Store\\WS\\WS123436.csv");
     EXPECT_EQ(lines.size() - 4, SplitLines(m_drive.ReadFile("C:\\POS\\WS.csv"), "\r\n").size());
-    EXPECT_FALSE(m_drive.Exists("C:\\Store"));
+    EXPECT_EQ(lines[4], SplitLines(m_drive.ReadFile("C:\\Store\\WS\\WS123436.csv"), "\r\n")[1]);
+    EXPECT_EQ(Files(m_drive.DriveC() + "/Store"), storeFiles);
+}
+
+TEST_F(DemoStoreTest, ARunAgainKeepsTheWeeksSheetAndKeepsAsideAnOlderYears) {
+    const std::string sheet = m_drive.DriveC() + "/Store/WS/WS123436.csv";
+    std::string edited;
+    ASSERT_TRUE(ReadFileBytes(sheet, &edited));
+    // The manager's own entry: 5 received on the first row's Tuesday.
+    const std::size_t tuesday = edited.find(',', edited.find(',', edited.find("\r\n")) + 1);
+    edited.insert(tuesday + 1, "5");
+    ASSERT_TRUE(m_drive.WriteFile("C:\\Store\\WS\\WS123436.csv", edited));
+    // The next day, the same week: what was entered stays.
+    std::vector<std::string> arguments = DemoArguments(m_drive.DriveC(), "7");
+    arguments[2] = "2009-09-08";
+    ASSERT_EQ(RunProgram(DemoPath(), arguments).exitCode, 0);
+    EXPECT_EQ(m_drive.ReadFile("C:\\Store\\WS\\WS123436.csv"), edited);
+    // A year later week 36 is another week: last year's sheet is kept under its date.
+    arguments[2] = "2010-09-07";
+    ASSERT_EQ(RunProgram(DemoPath(), arguments).exitCode, 0);
+    EXPECT_EQ(m_drive.ReadFile("C:\\Store\\WS\\WS123436-20090906.csv"), edited);
+    EXPECT_NE(m_drive.ReadFile("C:\\Store\\WS\\WS123436.csv"), edited);
+}
+
+TEST_F(DemoStoreTest, UsageShowsAFewItemsWellOffTheirRecipes) {
+    ProgramRun usage = Cli({"usage", "--date", "2009-09-07", "--store", "1234"});
+    ASSERT_EQ(usage.exitCode, 0) << usage.err;
+    // The recipe map reads without a skipped line, and last week's sheet is found.
+    EXPECT_EQ(usage.err.find("skipped"), std::string::npos) << usage.err;
+    EXPECT_EQ(usage.err.find("week before"), std::string::npos) << usage.err;
+    const std::vector<std::string> lines = SplitLines(usage.out, "\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0],
+              "Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,Theoretical,"
+              "Variance,Variance%,");
+    EXPECT_EQ(lines.size() - 1, SplitLines(m_drive.ReadFile("C:\\POS\\WS.csv"), "\r\n").size());
+    std::map<std::string, double> off;
+    int withRecipes = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = lines[i].find(',', start)) != std::string::npos;
+             start = comma + 1) {
+            cells.push_back(lines[i].substr(start, comma - start));
+        }
+        ASSERT_EQ(cells.size(), 13u) << lines[i];
+        EXPECT_FALSE(cells[2].empty()) << lines[i];  // Begin, from last week's sheet
+        EXPECT_FALSE(cells[9].empty()) << lines[i];  // Sold Use
+        if (cells[10].empty()) {
+            continue;
+        }
+        ++withRecipes;
+        if (!cells[12].empty() && std::abs(std::stod(cells[12])) > 5.0) {
+            off[cells[0]] = std::abs(std::stod(cells[12]));
+        }
+    }
+    EXPECT_GE(withRecipes, 10);
+    EXPECT_THAT(
+        off, ::testing::ElementsAre(::testing::Key("Bacon Strips"), ::testing::Key("Chicken Wings"),
+                                    ::testing::Key("Sliced Cheese")));
+    for (const auto& [item, percent] : off) {
+        EXPECT_GE(percent, 10.0) << item;
+        EXPECT_LE(percent, 20.0) << item;
+    }
 }
 
 TEST(DemoGeneratorTest, BadArgumentsAreUsageErrorsAndAnUnwritableDirectoryAFailure) {

@@ -33,6 +33,9 @@ extern const std::array<std::string_view, kSheetColumnCount> kSheetListTitles;
 extern const std::array<std::string_view, kSheetColumnCount> kSheetFileHeaderNames;
 // The header line of a weekly sheet file: the 24 names, each followed by a comma.
 std::string SheetFileHeaderLine();
+// True when `line` is that header line (names compared without regard to case): a file that
+// starts with it was written by Save.
+bool IsSheetFileHeader(std::string_view line);
 
 // The data types, coded by the first column each writes.
 inline constexpr int kDataReceiving = 1;

@@ -9,6 +9,7 @@
 #include "res/control_ids.h"
 #include "worksheet/daily_values_dlg.h"
 #include "worksheet/sheet_dates.h"
+#include "worksheet/usage_dlg.h"
 
 namespace tolvane {
 namespace {
@@ -25,6 +26,7 @@ const ClickEntry<CWorkSheetDlg> kClickTable[] = {
     {ids::kPrint, &CWorkSheetDlg::OnClickPrint},
     {ids::kHelp, &CWorkSheetDlg::OnClickHelp},
     {ids::kIgnore, &CWorkSheetDlg::OnClickIgnore},
+    {ids::kUsage, &CWorkSheetDlg::OnClickUsage},
 };
 
 const NotifyEntry<CWorkSheetDlg> kNotifyTable[] = {
@@ -182,6 +184,23 @@ void CWorkSheetDlg::OnClickHelp() {
 
 void CWorkSheetDlg::OnClickIgnore() {
     CloseSheet(IDCANCEL);
+}
+
+void CWorkSheetDlg::OnClickUsage() {
+    CUsageDlg usage;
+    for (int row = 0; row < m_lstSheet.GetItemCount(); ++row) {
+        SheetRow cells;
+        for (int column = 0; column < kSheetColumnCount; ++column) {
+            cells.push_back(GetSheetCell(row, column));
+        }
+        usage.m_week.push_back(std::move(cells));
+    }
+    usage.m_strStoreId = m_strStoreId;
+    usage.m_strSheetFile = m_strSheetFile;
+    usage.m_sheetDate = Date{m_nYear, m_nMonth, m_nDay};
+    usage.m_nWeekOfYear = m_nWeekOfYear;
+    usage.m_strBDriveDir = m_strBDriveDir;
+    usage.DoModal();
 }
 
 void CWorkSheetDlg::OnOK() {

@@ -2,11 +2,11 @@
 // The Daily Work Sheet window (template 136): the week's inventory sheet of one store. It opens
 // on today's date, loads the week's sheet into its list, and lets the manager pick a data type
 // (Receiving, Waste, Transfers, QOH, Credits) whose values the keypad then enters row by row.
-// Save writes the week's file, Print saves and hands it to the report-printing program, Help
-// shows the help document, Ignore closes without saving (so do the Enter and Escape keys and a
-// request to close the window). Entries made on the keypad since the last Save are never lost
-// without a word: closing any way but Save first asks whether to save them, discard them or
-// stay on the sheet.
+// Save writes the week's file, Print saves and hands it to the report-printing program, Usage
+// shows the week's usage and variance (worksheet/usage_dlg.h), Help shows the help document, Ignore
+// closes without saving (so do the Enter and Escape keys and a request to close the window).
+// Entries made on the keypad since the last Save are never lost without a word: closing any way but
+// Save first asks whether to save them, discard them or stay on the sheet.
 //
 // The sheet table lives only in the cells of m_lstSheet; see worksheet/sheet_table.h for its
 // columns and files.
@@ -67,6 +67,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     int m_nEntryColumn = kDataReceiving;  // the data type, coded by its first column
     int m_nRowCount = 0;                  // rows of the table when the keypad last opened
     std::string m_strCurrentDir;          // current directory when the dialog opened
+    // The queue files of the week's sales for the usage view; the opener sets the POS
+    // server's.
+    std::string m_strBDriveDir = "C:\\BDrive\\";
 
     // Sets the sheet date and everything derived from it: the date stamp, the long date text,
     // the week number and the weekday number.
@@ -87,6 +90,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void OnClickPrint();
     void OnClickHelp();
     void OnClickIgnore();
+    // Shows the week's usage and variance of the sheet as it is on the screen; nothing of the
+    // sheet changes.
+    void OnClickUsage();
 
     // True when a keypad run has changed the table since it was loaded or last saved.
     bool HasUnsavedEntries() const { return m_bUnsavedEntries; }

@@ -47,6 +47,8 @@ std::string CreationDateText(std::string_view dateStamp) {
     return LongDateText(created);
 }
 
+}  // namespace
+
 bool IsSheetFileHeader(std::string_view line) {
     std::vector<std::string_view> fields = SplitCsvFields(line, kSheetColumnCount);
     if (fields.size() != kSheetFileHeaderNames.size()) {
@@ -59,8 +61,6 @@ bool IsSheetFileHeader(std::string_view line) {
     }
     return true;
 }
-
-}  // namespace
 
 void CWorkSheetDlg::LoadSheet() {
     OpenWeek(true);

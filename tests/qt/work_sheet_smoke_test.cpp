@@ -22,6 +22,7 @@
 #include "ui/enhanced_button.h"
 #include "ui/qt_backend.h"
 #include "worksheet/daily_values_dlg.h"
+#include "worksheet/usage_dlg.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -213,6 +214,65 @@ TEST_F(WorkSheetSmokeTest, EscapeClosesOnlyTheKeypadAndTheSheetAsksBeforeClosing
                                        "\n\nSave them before the Work Sheet closes?"));
     const std::string saved = drive.ReadFile("C:\\Store\\WS\\WS123409.csv");
     EXPECT_NE(saved.find("\r\nHamburger Buns,,,,8,,,,8,"), std::string::npos) << saved;
+}
+
+TEST_F(WorkSheetSmokeTest, UsageShowsTheWeekWithItsFlaggedRowsMarked) {
+    drive.WriteFile("C:\\POS\\WS_Recipes.csv", "InvN,PLU,Qty,\r\n4711,00001,1,\r\n");
+    CWorkSheetDlg sheet;
+    std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
+    // Usage sits under Print, both as large as the data type buttons, inside the window.
+    auto* print = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kPrint);
+    auto* usageButton = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kUsage);
+    auto* receiving = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kReceiving);
+    ASSERT_NE(usageButton, nullptr);
+    EXPECT_EQ(usageButton->text(), QStringLiteral("Usage"));
+    EXPECT_EQ(usageButton->size(), receiving->size());
+    EXPECT_FALSE(usageButton->geometry().intersects(print->geometry()));
+    EXPECT_TRUE(sheetWindow->rect().contains(usageButton->geometry()));
+
+    CUsageDlg usage;
+    usage.m_week = {{"Hamburger Buns",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "12",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "3",
+                     "4711"}};
+    usage.m_strSheetFile = sheet.m_strSheetFile;  // the rows below stand for its rows
+    usage.m_strStoreId = "1234";
+    usage.m_sheetDate = Date{2009, 3, 5};
+    usage.m_nWeekOfYear = 9;
+    std::unique_ptr<DialogWindow> usageWindow(backend.Show(usage));
+    EXPECT_EQ(ControlWidget<EnhancedButton>(*usageWindow, usage_ids::kBanner)->text(),
+              QStringLiteral("Usage   Week Of Year 9   Sunday, March 01, 2009 to Saturday, "
+                             "March 07, 2009"));
+    auto* table = ControlWidget<QTableView>(*usageWindow, usage_ids::kList);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->model()->columnCount(), 14);
+    EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Check"));
+    // No sheet of the week before: Begin, Usage and Sold Use blank, nothing to flag.
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("Hamburger Buns"));
+    EXPECT_EQ(table->model()->index(0, 3).data().toString(), QString());
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), QString());
+    EXPECT_TRUE(ControlWidget<QLabel>(*usageWindow, usage_ids::kNotes)
+                    ->text()
+                    .contains(QStringLiteral("No work sheet of the week before")));
+    EXPECT_FALSE(RenderToPng(*usageWindow, QStringLiteral("usage")).isEmpty());
 }
 
 }  // namespace

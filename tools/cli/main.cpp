@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "       tolvane-cli keyfile walk INDEX\n"
     "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
     "       tolvane-cli worksheet --date YYYY-MM-DD [--store ID]\n"
+    "       tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
     "       tolvane-cli --version\n"
     "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
     "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
@@ -49,6 +50,9 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (command == "worksheet") {
         return RunWorksheetCommand(rest);
+    }
+    if (command == "usage") {
+        return RunUsageCommand(rest);
     }
     if (command == "--version" && rest.empty()) {
         std::printf("tolvane-cli %s\n", TOLVANE_VERSION);

@@ -9,8 +9,10 @@
 #include "console_backend.h"
 #include "host/command_line_words.h"
 #include "host/paths.h"
+#include "host/system.h"
 #include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
+#include "worksheet/sheet_usage.h"
 
 namespace tolvane {
 namespace {
@@ -190,6 +192,80 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     PrintLine(SheetFileHeaderLine());
     for (int row = 0; row < dialog.m_lstSheet.GetItemCount(); ++row) {
         PrintLine(dialog.SheetFileLine(row));
+    }
+    return kExitOk;
+}
+
+int RunUsageCommand(std::span<const std::string> arguments) {
+    static constexpr const char* kUsage = "usage --date YYYY-MM-DD [--store ID] [--server NAME]";
+    static constexpr OptionSpec kOptions[] = {
+        {"--date", true}, {"--store", true}, {"--server", true}};
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
+        return UsageError("usage", error, kUsage);
+    }
+    if (!parsed.positionals.empty()) {
+        return UsageError("usage", "unexpected argument \"" + parsed.positionals[0] + "\"", kUsage);
+    }
+    auto dateValue = parsed.values.find("--date");
+    if (dateValue == parsed.values.end()) {
+        return UsageError("usage", "--date is missing", kUsage);
+    }
+    Date date;
+    if (!ParseIsoDate(dateValue->second, &date)) {
+        return UsageError("usage", "--date \"" + dateValue->second + "\" is no date YYYY-MM-DD",
+                          kUsage);
+    }
+    std::string storeId;
+    if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
+        if (!IsOneCommandLineWord(found->second)) {
+            return UsageError("usage", "--store needs a store identifier (one word)", kUsage);
+        }
+        storeId = found->second.substr(0, kMaxStoreIdLength);
+    }
+    std::string server;
+    if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
+        server = found->second;
+        if (!IsOneCommandLineWord(server)) {
+            return UsageError("usage", "--server needs a computer name (one word)", kUsage);
+        }
+    }
+
+    // The latest of the week's sheet files, as the work sheet would show it; the report adds
+    // any other file of the same week.
+    std::vector<std::string> sheetFiles = FindWeekSheetFiles(storeId, date);
+    std::vector<SheetRow> week;
+    if (sheetFiles.empty() || !ReadSheetFile(sheetFiles.back(), &week)) {
+        Date sunday = WeekSunday(date);
+        std::fprintf(stderr,
+                     "tolvane-cli usage: no saved work sheet of store \"%s\" for the week of %s "
+                     "to %s\n",
+                     storeId.c_str(), LongDateText(sunday).c_str(),
+                     LongDateText(CivilFromDays(DaysFromCivil(sunday) + 6)).c_str());
+        return kExitNotFound;
+    }
+
+    // The queue directory as the main dialog resolves it from the server, without its start-up
+    // staging: the command writes no file.
+    BatchRun run;
+    CBatchReportsDlg dialog(server);
+    run.Open(dialog);
+    LocalDateTime now = Now();
+    UsageReport report =
+        BuildUsageReport(week, sheetFiles.back(), storeId, date, Date{now.year, now.month, now.day},
+                         dialog.m_strBDriveDir);
+    for (const std::string& note : report.notes) {
+        std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
+    }
+    PrintLine(UsageCsvLine(UsageColumnNames(report.hasRecipes)));
+    for (const UsageRow& row : report.rows) {
+        PrintLine(UsageCsvLine(UsageCells(row, report.hasRecipes)));
+        if (row.flagged) {
+            std::fprintf(stderr, "tolvane-cli usage: %s (%s) is beyond the %s%% threshold\n",
+                         row.item.c_str(), row.inventoryNumber.c_str(),
+                         FormatHundredths(report.thresholdHundredths).c_str());
+        }
     }
     return kExitOk;
 }

@@ -24,4 +24,11 @@ int RunStoreCommand(std::span<const std::string> arguments);
 // header line first, as the work sheet would show it on that date. Creates and changes no file.
 int RunWorksheetCommand(std::span<const std::string> arguments);
 
+// usage --date YYYY-MM-DD [--store ID] [--server NAME]: the week's usage and variance of the
+// store's saved work sheet of the Sunday-to-Saturday week of the date, as CSV: the header line,
+// then one line per item in the sheet's order (worksheet/sheet_usage.h). Notes (no sheet of
+// the week before, recipe lines skipped, days without a queue file, items beyond the threshold)
+// go to standard error. Exit status 1 when the week has no saved sheet. Writes no file.
+int RunUsageCommand(std::span<const std::string> arguments);
+
 }  // namespace tolvane

@@ -2,11 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "demo_menu.h"
 #include "demo_queue.h"
 #include "demo_store_master.h"
+#include "demo_usage.h"
 #include "recap/queue_line.h"
+#include "worksheet/sheet_dates.h"
+#include "worksheet/sheet_table.h"
+#include "worksheet/sheet_usage.h"
 
 namespace tolvane {
 namespace {
@@ -89,6 +95,44 @@ bool WriteDemoStore(const DemoOptions& options, std::string* error) {
         const Date date = CivilFromDays(day);
         if (!WriteBytes(queues / QueueFileName(date),
                         DemoQueueFileText(date, options.m_nTickets, options.m_nSeed), error)) {
+            return false;
+        }
+    }
+
+    // The week before and this week on the work sheet, and the recipes to hold them against.
+    if (!WriteBytes(pos / "WS_Recipes.csv", DemoRecipeMapText(), error)) {
+        return false;
+    }
+    const fs::path sheets = drive / "Store" / "WS";
+    if (!MakeDirectory(sheets, error)) {
+        return false;
+    }
+    const long long first = today - options.m_nDays + 1;
+    auto queueText = [&](const Date& date) {
+        const long long day = DaysFromCivil(date);
+        return day >= first && day <= today
+                   ? DemoQueueFileText(date, options.m_nTickets, options.m_nSeed)
+                   : std::string();
+    };
+    for (const DemoSheetFile& sheet : DemoWeekSheets(options.m_today, options.m_nSeed, queueText)) {
+        const fs::path path = sheets / sheet.m_strName;
+        if (fs::exists(path)) {
+            // A sheet of the same week holds what someone entered in the demo: it stays. A
+            // sheet of another week is kept aside under its date, as Tolvane keeps it.
+            std::vector<SheetRow> rows;
+            std::optional<Date> created;
+            const bool saved = ReadSheetFile(path.string(), &rows, &created);
+            if (saved && created && InSameWeek(*created, sheet.m_created)) {
+                continue;
+            }
+            const fs::path kept = KeptSheetFileName(
+                path.string(), saved && created ? DateStamp(*created) : "undated");
+            std::error_code failed;
+            if (!fs::exists(kept)) {
+                fs::rename(path, kept, failed);
+            }
+        }
+        if (!WriteBytes(path, sheet.m_strText, error)) {
             return false;
         }
     }

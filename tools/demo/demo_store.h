@@ -7,6 +7,8 @@
 //   POS\POS-B, POS\POS-B.xxx          the store master keyed file (store 1234)
 //   report\POS-B, report\POS-B.xxx    the copies that an earlier start of Tolvane staged
 //   BDrive\QUmmddyyyy.QUE             one queue file per day up to today
+//   POS\WS_Recipes.csv                what each menu item uses of the work sheet's items
+//   Store\WS\WS1234nn.csv             the work sheets of the week before and of this week
 //   POS\QVL_Tabulo.exe, report\Tabulo.exe, POS\Pagoret.exe, POS\WorkSheetInv.rtf
 //                                     the outside programs, where Tolvane starts them
 #include <cstdint>

@@ -1,0 +1,172 @@
+#include "worksheet/usage_dlg.h"
+
+#include <cstdio>
+
+#include "framework/backend.h"
+#include "host/file_system.h"
+#include "host/process.h"
+#include "host/system.h"
+#include "host/text_file.h"
+#include "res/control_ids.h"
+#include "worksheet/work_sheet_dlg.h"
+
+namespace tolvane {
+namespace {
+
+namespace ids = usage_ids;
+
+const ClickEntry<CUsageDlg> kClickTable[] = {
+    {ids::kPrint, &CUsageDlg::OnClickPrint},
+    {ids::kClose, &CUsageDlg::OnClickClose},
+};
+
+std::string WeekText(int weekOfYear, const Date& sunday, const Date& saturday) {
+    char week[32];
+    std::snprintf(week, sizeof week, "Week Of Year %d   ", weekOfYear);
+    return week + LongDateText(sunday) + " to " + LongDateText(saturday);
+}
+
+}  // namespace
+
+std::string UsagePrintFileName(std::string_view storeId, int weekOfYear) {
+    char name[64];
+    std::snprintf(name, sizeof name, "c:\\report\\Usage%.4s%02d.csv",
+                  std::string(storeId.substr(0, 4)).c_str(), weekOfYear);
+    return name;
+}
+
+std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, const Date& sunday,
+                                 const Date& saturday, std::string_view storeId) {
+    // Laid out as the sheet's own: the printing program takes the title from the first quoted
+    // piece and splits the heading line at its runs of blanks into week, dates and location.
+    constexpr char kQuote = '"';
+    std::string parameters(usageFile);
+    parameters += ' ';
+    parameters += kQuote;
+    parameters += "   Weekly Usage and Variance";
+    parameters += kQuote;
+    parameters += ' ';
+    parameters += kQuote;
+    parameters.append(usageFile);
+    parameters += kQuote;
+    parameters += kQuote;
+    parameters += WeekText(weekOfYear, sunday, saturday);
+    parameters += "             Location# ";
+    parameters.append(storeId);
+    parameters += kQuote;
+    return parameters;
+}
+
+void CUsageDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(ids::kList, m_lstUsage);
+    dx.Control(ids::kBanner, m_btnUsageBanner);
+    dx.Control(ids::kNotes, m_stcUsageNotes);
+}
+
+bool CUsageDlg::OnClickEvent(int id) {
+    return DispatchClick(*this, kClickTable, id);
+}
+
+std::vector<std::string> CUsageDlg::ColumnNames() const {
+    // Check comes first: a flagged row shows its mark without scrolling the list sideways.
+    std::vector<std::string> names = {"Check"};
+    for (std::string& name : UsageColumnNames(m_report.hasRecipes)) {
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<std::string> CUsageDlg::RowCells(const UsageRow& row) const {
+    std::vector<std::string> cells = {row.flagged ? std::string(kUsageCheckMark) : std::string()};
+    for (std::string& cell : UsageCells(row, m_report.hasRecipes)) {
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+std::string CUsageDlg::NotesText() const {
+    std::string text;
+    if (m_report.hasRecipes) {
+        text = "CHECK: Sold Use is off from Theoretical by more than " +
+               FormatHundredths(m_report.thresholdHundredths) + "%.";
+    } else {
+        text = "No recipe map " + std::string(kRecipeMapFile) + ": no theoretical use.";
+    }
+    for (const std::string& note : m_report.notes) {
+        text += ' ';
+        text += note;
+    }
+    return text;
+}
+
+bool CUsageDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    {
+        CWaitCursor wait;  // the week's queue files are read
+        LocalDateTime now = Now();
+        m_report = BuildUsageReport(m_week, m_strSheetFile, m_strStoreId, m_sheetDate,
+                                    Date{now.year, now.month, now.day}, m_strBDriveDir);
+    }
+    m_btnUsageBanner.SetWindowText("Usage   " +
+                                   WeekText(m_nWeekOfYear, m_report.sunday, m_report.saturday));
+    m_stcUsageNotes.SetWindowText(NotesText());
+
+    m_lstUsage.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    std::vector<std::string> names = ColumnNames();
+    for (int column = 0; column < static_cast<int>(names.size()); ++column) {
+        m_lstUsage.AddColumn(names[column], column, -1,
+                             LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT);
+    }
+    m_lstUsage.SetRedraw(false);
+    for (int row = 0; row < static_cast<int>(m_report.rows.size()); ++row) {
+        std::vector<std::string> cells = RowCells(m_report.rows[row]);
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            m_lstUsage.AddItem(row, column, cells[column]);
+            int width = m_lstUsage.GetStringWidth(cells[column]) + 15;
+            if (width > m_lstUsage.GetColumnWidth(column)) {
+                m_lstUsage.SetColumnWidth(column, width);
+            }
+        }
+    }
+    m_lstUsage.SetRedraw(true);
+    return true;
+}
+
+void CUsageDlg::PrintUsage() {
+    CWaitCursor wait;
+    std::string file = PrintFile();
+    TextFileWriter writer;
+    if (writer.Open(file)) {
+        writer.WriteLine(UsageCsvLine(ColumnNames()));
+        // The rows in the order shown, as the sheet prints its own.
+        for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
+            std::string line;
+            for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
+                line += m_lstUsage.GetItemText(row, column);
+                line += ',';
+            }
+            writer.WriteLine(line);
+        }
+        writer.Commit();
+    }
+    if (!writer.status().ok()) {
+        AfxMessageBox("Usage NOT printed: " + file +
+                      " could not be written: " + writer.status().reason() + ".");
+        return;
+    }
+    std::string parameters =
+        UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId);
+    if (ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory) <= 32) {
+        AfxMessageBox("Error Executing Shell Execute WorkSheet ");
+    }
+}
+
+void CUsageDlg::OnClickPrint() {
+    PrintUsage();
+}
+
+void CUsageDlg::OnClickClose() {
+    EndDialog(IDCANCEL);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,67 @@
+#pragma once
+// The week's usage and variance (template 138), opened from the work sheet: one row per item of
+// the sheet as it is on the screen, what left the shelf against what the sales say should have,
+// items beyond the threshold marked CHECK. Print writes the table to a file of its own and
+// hands it to the work sheet's report-printing program; the sheet and its file stay untouched.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/btn_enh.h"
+#include "controls/sort_list_ctrl.h"
+#include "framework/dialog.h"
+#include "host/dates.h"
+#include "worksheet/sheet_usage.h"
+
+namespace tolvane {
+
+// The mark of an item whose variance is beyond the threshold, in the Check column.
+inline constexpr std::string_view kUsageCheckMark = "CHECK";
+
+// "c:\report\Usage%4.4s%02d.csv": the file that Print writes, named like the week's sheet file.
+std::string UsagePrintFileName(std::string_view storeId, int weekOfYear);
+
+// The parameter string of the report-printing program for a usage file: the file, the quoted
+// title, and the quoted file followed at once by the quoted week, dates and location line.
+std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, const Date& sunday,
+                                 const Date& saturday, std::string_view storeId);
+
+class CUsageDlg : public Dialog {
+  public:
+    CUsageDlg() : Dialog(IDD_USAGE) {}
+
+    // Set by the opener before the dialog runs.
+    std::vector<SheetRow> m_week;  // the sheet's rows as shown
+    std::string m_strSheetFile;    // the week file they come from
+    std::string m_strStoreId;
+    Date m_sheetDate;
+    int m_nWeekOfYear = 0;
+    std::string m_strBDriveDir = "C:\\BDrive\\";  // the queue files of the week's sales
+
+    CSortListCtrl m_lstUsage;
+    CBtnEnh m_btnUsageBanner;
+    CStatic m_stcUsageNotes;
+    UsageReport m_report;
+
+    // The column names and one row's cells as the list and the printed file show them: Check,
+    // then the usage columns.
+    std::vector<std::string> ColumnNames() const;
+    std::vector<std::string> RowCells(const UsageRow& row) const;
+    // The notes line: the threshold when there are recipes, then the report's notes.
+    std::string NotesText() const;
+
+    std::string PrintFile() const { return UsagePrintFileName(m_strStoreId, m_nWeekOfYear); }
+    // Writes the table to PrintFile() and starts the report-printing program on it. A file
+    // that cannot be written is reported, and nothing is started.
+    void PrintUsage();
+
+    void OnClickPrint();
+    void OnClickClose();
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnClickEvent(int id) override;
+};
+
+}  // namespace tolvane
