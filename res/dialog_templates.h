@@ -72,5 +72,6 @@ inline constexpr int IDD_REPORTS_DIALOG = 102;
 inline constexpr int IDR_MAINFRAME = 128;  // the application icon
 inline constexpr int IDD_WORKSHEET = 136;
 inline constexpr int IDD_DAILY_VALUES = 137;
+inline constexpr int IDD_RECAP_DAYS = 138;
 
 }  // namespace tolvane
