@@ -128,18 +128,25 @@ std::vector<int> RangeScan::FilesOfRecapDay(int day) const {
     return files;
 }
 
-std::string DayColumnsText(const RangeScan& scan) {
-    std::string text;
+std::vector<std::string> DayColumnLines(const RangeScan& scan) {
+    std::vector<std::string> lines;
     for (int day = 1; day <= SalesTally::kDayCount; ++day) {
         std::vector<Date> dates;
         for (int file : scan.FilesOfRecapDay(day)) {
             dates.push_back(scan.Files()[file].date);
         }
-        if (dates.empty()) {
-            continue;
+        if (!dates.empty()) {
+            lines.push_back("Day" + std::to_string(day) + " " + DateListText(dates));
         }
+    }
+    return lines;
+}
+
+std::string DayColumnsText(const RangeScan& scan) {
+    std::string text;
+    for (const std::string& line : DayColumnLines(scan)) {
         text += text.empty() ? "" : "   ";
-        text += "Day" + std::to_string(day) + " " + DateListText(dates);
+        text += line;
     }
     return text;
 }

@@ -65,6 +65,8 @@ inline int RecapDayOfFile(int file) {
 // it holds, "Day1 2026-12-06   Day2 2026-12-07 ...   Day7 2026-12-12 to 2026-12-30"; empty when
 // no file was taken.
 std::string DayColumnsText(const RangeScan& scan);
+// The same, one Day column a line: "Day1 2026-12-06".
+std::vector<std::string> DayColumnLines(const RangeScan& scan);
 
 // What the person must know of a recap's range, one sentence a line, dates as YYYY-MM-DD: a
 // stop date before the start date, a queue directory that cannot be reached (naming the

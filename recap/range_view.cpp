@@ -144,10 +144,9 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
             std::int64_t sales = rowNumber < other->RowCount() ? other->SoldQuantity(rowNumber) : 0;
             std::string prevSoldCell =
                 sales == 0 ? row.startSold : AddToCountCell(row.startSold, sales);
-            int prevSold = ParseCount(prevSoldCell);
-            std::int64_t change =
-                std::int64_t{ParseCount(row.cells[kRecapColumnSold])} - std::int64_t{prevSold};
-            cells.push_back(FormatCount(prevSold));
+            std::int64_t change = std::int64_t{ParseCount(row.cells[kRecapColumnSold])} -
+                                  std::int64_t{ParseCount(prevSoldCell)};
+            cells.push_back(std::move(prevSoldCell));
             cells.push_back(FormatCount(change));
         }
         if (options.everyDay) {

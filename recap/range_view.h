@@ -58,8 +58,8 @@ struct RangeView {
 
 // `rows` are the recap's rows in its order; `scan` the range's scan with the same rows;
 // `dates` the range's calendar dates; `other` the compared period's scan (used only when
-// options.compare is not kNothing; PrevSold is the Sold a recap of that period shows, Change
-// is Sold minus PrevSold).
+// options.compare is not kNothing; PrevSold is the text of the Sold cell that a recap of that
+// period shows, Change the number of Sold minus that of PrevSold).
 RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
                          const std::vector<Date>& dates, const RangeScan* other,
                          const RangeViewOptions& options);
