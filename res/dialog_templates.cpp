@@ -26,14 +26,15 @@ constexpr ControlTemplate kReportsControls[] = {
     {R::kStartDate, K::kEnhancedButton, 9, 9, 185, 20, "Start Time", kStyleDisplayOnly},
     {R::kStopDate, K::kEnhancedButton, 224, 7, 182, 21, "Stop Time", kStyleDisplayOnly},
     {R::kBanner, K::kEnhancedButton, 28, 197, 347, 25, "", kStyleDisplayOnly},
-    {R::kList, K::kListView, 7, 32, 399, 134, "", kStyleReport | kStyleBorder},
+    {R::kList, K::kListView, 7, 32, 399, 120, "", kStyleReport | kStyleBorder},
     {R::kBack, K::kEnhancedButton, 287, 226, 49, 42, "Back", kStyleNone},
     {R::kWriteFile, K::kEnhancedButton, 237, 226, 49, 42, "Write File", kStyleNone},
     {R::kPrintDisplay, K::kEnhancedButton, 187, 226, 49, 42, "Print Display", kStyleNone},
-    // The recap's notes line: two lines of text between the list and the banner.
-    {R::kRecapNotes, K::kStatic, 9, 178, 397, 18, "", kStyleNone},
+    // The recap's notes: what a button did with the file and what the range lacks, up to four
+    // lines between the list and the banner.
+    {R::kRecapNotes, K::kStatic, 9, 164, 397, 32, "", kStyleNone},
     // Which dates the Day columns hold: one line under the list.
-    {R::kRecapDays, K::kStatic, 9, 167, 397, 10, "", kStyleNone},
+    {R::kRecapDays, K::kStatic, 9, 153, 397, 10, "", kStyleNone},
     {R::kEveryDay, K::kEnhancedButton, 137, 226, 49, 42, "Every Day", kStyleNone},
 };
 
