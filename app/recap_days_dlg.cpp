@@ -41,6 +41,8 @@ std::string_view CompareCaption(CompareWith with) {
 
 CRecapDaysDlg::CRecapDaysDlg(CReportsDlg& recap) : Dialog(IDD_RECAP_DAYS), m_recap(recap) {
     m_options.everyDay = true;
+    // On screen a subtotal row's change is that of its group's total units.
+    m_options.unitsCompared = true;
 }
 
 void CRecapDaysDlg::DoDataExchange(DataExchange& dx) {

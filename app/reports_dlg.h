@@ -175,7 +175,7 @@ class CReportsDlg : public Dialog {
     void WriteTallyToCells();
 
     // Lists the queue files of `start` to `stop` and reads them into `scan`, for the recap's
-    // rows.
+    // rows; only the period's totals are kept, which is what a comparison shows.
     void ScanRange(const Date& start, const Date& stop, RangeScan* scan) const;
 
     RangeScan m_rangeScan;         // the recap's range, file by file

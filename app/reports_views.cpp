@@ -25,7 +25,8 @@ void CReportsDlg::ScanRange(const Date& start, const Date& stop, RangeScan* scan
         plus.push_back(row.cells[kRecapColumnPlu]);
     }
     scan->Run(m_strBDriveDir,
-              QueueFilesOfRange(std::move(names), QueueFileName(start), QueueFileName(stop)), plus);
+              QueueFilesOfRange(std::move(names), QueueFileName(start), QueueFileName(stop)), plus,
+              false);
 }
 
 const RangeScan* CReportsDlg::ComparedScan(CompareWith with) {

@@ -92,14 +92,14 @@ std::vector<Date> DatesOfRange(const Date& start, const Date& stop) {
 }
 
 void RangeScan::Run(std::string_view directory, std::vector<std::string> names,
-                    const std::vector<std::string_view>& plus) {
+                    const std::vector<std::string_view>& plus, bool fileByFile) {
     m_files.clear();
     m_files.reserve(names.size());
-    m_tally.Reset(plus, static_cast<int>(names.size()));
+    m_tally.Reset(plus, fileByFile ? static_cast<int>(names.size()) : 1);
     for (std::string& name : names) {
         RangeFile file;
         file.date = QueueFileDate(name);
-        int day = static_cast<int>(m_files.size()) + 1;
+        int day = fileByFile ? static_cast<int>(m_files.size()) + 1 : 1;
         file.read = CountQueueFile(std::string(directory) + name, day, &m_tally);
         file.name = std::move(name);
         m_files.push_back(std::move(file));
@@ -111,8 +111,15 @@ std::int64_t RangeScan::FileQuantity(int row, int file) const {
 }
 
 std::int64_t RangeScan::RecapDayQuantity(int row, int day) const {
+    const int files = static_cast<int>(m_files.size());
+    if (day < 1 || day > SalesTally::kDayCount) {
+        return 0;
+    }
+    if (day < SalesTally::kDayCount) {
+        return day <= files ? FileQuantity(row, day - 1) : 0;
+    }
     std::int64_t quantity = 0;
-    for (int file : FilesOfRecapDay(day)) {
+    for (int file = SalesTally::kDayCount - 1; file < files; ++file) {
         quantity += FileQuantity(row, file);
     }
     return quantity;

@@ -35,9 +35,11 @@ class RangeScan {
   public:
     // Reads the files `names` of `directory` (a Windows path ending in a backslash), given in
     // the order QueueFilesOfRange gives them, each once, for the recap rows whose PLU cell
-    // texts are `plus`. Nothing of an earlier scan remains.
+    // texts are `plus`. Nothing of an earlier scan remains. With `fileByFile` false only the
+    // range's totals are kept (SoldQuantity), as a comparison needs: every file counts as the
+    // first, and the per-file figures below are not to be asked for.
     void Run(std::string_view directory, std::vector<std::string> names,
-             const std::vector<std::string_view>& plus);
+             const std::vector<std::string_view>& plus, bool fileByFile = true);
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }

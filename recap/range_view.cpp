@@ -106,6 +106,10 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
     if (compared) {
         view.titles.push_back("PrevSold");
         view.titles.push_back("Change");
+        if (options.unitsCompared) {
+            view.titles.push_back("PrevTlUnits");
+            view.titles.push_back("TlChange");
+        }
     }
     if (options.everyDay) {
         for (const Date& date : dates) {
@@ -128,6 +132,28 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
         }
     }
 
+    // What each row's PrevSold cell reads, and the total units a recap of the other period
+    // shows, worked out over every row as the recap works them out, before any row is left out.
+    std::vector<std::string> prevSold(rows.size());
+    std::vector<int> prevTotalUnits(rows.size(), 0);
+    if (compared) {
+        std::int64_t groupSum = 0;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const int rowNumber = static_cast<int>(index);
+            std::int64_t sales = rowNumber < other->RowCount() ? other->SoldQuantity(rowNumber) : 0;
+            prevSold[index] =
+                sales == 0 ? rows[index].startSold : AddToCountCell(rows[index].startSold, sales);
+            if (IsSubtotal(rows[index])) {
+                prevTotalUnits[index] = ClampCount(groupSum);
+                groupSum = 0;
+            } else {
+                prevTotalUnits[index] =
+                    ItemTotalUnits(prevSold[index], rows[index].cells[kRecapColumnUnits]);
+                groupSum += prevTotalUnits[index];
+            }
+        }
+    }
+
     std::vector<std::string> groups = GroupOfRows(rows);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const RecapRowCells& row = rows[index];
@@ -140,14 +166,17 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
         const int rowNumber = static_cast<int>(index);
         std::vector<std::string> cells(row.cells.begin(), row.cells.begin() + kLeadingColumns);
         if (compared) {
-            // PrevSold is what the Sold cell of a recap of that period reads.
-            std::int64_t sales = rowNumber < other->RowCount() ? other->SoldQuantity(rowNumber) : 0;
-            std::string prevSoldCell =
-                sales == 0 ? row.startSold : AddToCountCell(row.startSold, sales);
             std::int64_t change = std::int64_t{ParseCount(row.cells[kRecapColumnSold])} -
-                                  std::int64_t{ParseCount(prevSoldCell)};
-            cells.push_back(std::move(prevSoldCell));
+                                  std::int64_t{ParseCount(prevSold[index])};
+            cells.push_back(prevSold[index]);
             cells.push_back(FormatCount(change));
+            if (options.unitsCompared) {
+                std::int64_t unitsChange =
+                    std::int64_t{ParseCount(row.cells[kRecapColumnTotalUnits])} -
+                    std::int64_t{prevTotalUnits[index]};
+                cells.push_back(FormatCount(prevTotalUnits[index]));
+                cells.push_back(FormatCount(unitsChange));
+            }
         }
         if (options.everyDay) {
             std::vector<std::int64_t> quantities(dates.size(), 0);

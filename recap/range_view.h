@@ -39,6 +39,9 @@ bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date*
 struct RangeViewOptions {
     bool everyDay = false;  // one column per date instead of the recap's Day1 to Day7
     CompareWith compare = CompareWith::kNothing;
+    // With a comparison, also PrevTlUnits and TlChange after Change: the total units that a
+    // recap of the other period shows (so a subtotal row's group total then) and the change.
+    bool unitsCompared = false;
     // Only the rows of the group whose subtotal row has this description (letter case aside),
     // its subtotal row included; rows after the last subtotal row form a group of the empty
     // name. Empty: every group.
@@ -48,7 +51,8 @@ struct RangeViewOptions {
 };
 
 // The view's titles and rows, each row a list of cell texts in the titles' order:
-// Product, PLU, Description, Sold, Units, TlUnitsSold, then PrevSold and Change when compared,
+// Product, PLU, Description, Sold, Units, TlUnitsSold, then PrevSold and Change when compared
+// (and PrevTlUnits and TlChange when options.unitsCompared),
 // then either one column per date of `dates` (YYYY-MM-DD; the quantity, empty when nothing
 // sold or no file) or the recap's Day1 to Day7.
 struct RangeView {

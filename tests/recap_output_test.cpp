@@ -403,17 +403,17 @@ TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
         ASSERT_TRUE(Click(days, days_ids::kWriteFile));
         EXPECT_EQ(CaptionOf(days, days_ids::kNotes), "Written to " + viewFile);
         EXPECT_EQ(m_drive.ReadFile(viewFile),
-                  "Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,2009-09-01,"
-                  "2009-09-02,2009-09-03,\r\n"
-                  "Burger,00101,Cheeseburger,3,1,3,0,3,2,,1,\r\n"
-                  "Fries,00102,Large fries,6,2,12,0,6,1,5,,\r\n"
-                  ",,Food subtotal,,,15,,0,,,,\r\n");
+                  "Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,PrevTlUnits,"
+                  "TlChange,2009-09-01,2009-09-02,2009-09-03,\r\n"
+                  "Burger,00101,Cheeseburger,3,1,3,0,3,0,3,2,,1,\r\n"
+                  "Fries,00102,Large fries,6,2,12,0,6,0,12,1,5,,\r\n"
+                  ",,Food subtotal,,,15,,0,0,15,,,,\r\n");
 
         ASSERT_TRUE(Click(days, days_ids::kPrint));
         const std::vector<std::string> printed = RecordedPrintRun();
         ASSERT_EQ(printed.size(), 5u);
         EXPECT_EQ(printed[1], viewFile);
-        EXPECT_EQ(printed[3], "-WLLLRRRRRRRR");
+        EXPECT_EQ(printed[3], "-WLLLRRRRRRRRRR");
         EXPECT_EQ(printed[4].substr(0, 35), "              Item SALES BY DATE   ");
         ASSERT_TRUE(Click(days, days_ids::kBack));
     });

@@ -236,10 +236,13 @@ TEST_F(RecapViewsTest, ComparedWithARecapOfTheOtherPeriod) {
         RunRecap({2026, 12, 6}, {2026, 12, 7});
         RangeViewOptions options;
         options.compare = c.with;
+        options.unitsCompared = true;
         RangeView view = View(options);
         ASSERT_EQ(view.titles[6], "PrevSold");
         ASSERT_EQ(view.titles[7], "Change");
-        EXPECT_EQ(view.titles[8], "Day1");
+        ASSERT_EQ(view.titles[8], "PrevTlUnits");
+        ASSERT_EQ(view.titles[9], "TlChange");
+        EXPECT_EQ(view.titles[10], "Day1");
 
         // PrevSold is the Sold cell of the recap of the other period, Change the difference.
         CReportsDlg other;
@@ -256,7 +259,11 @@ TEST_F(RecapViewsTest, ComparedWithARecapOfTheOtherPeriod) {
             EXPECT_EQ(view.rows[row][6], other.m_List.GetItemText(row, 3));
             EXPECT_EQ(view.rows[row][7], FormatCount(ParseCount(Cell(row, 3)) -
                                                      ParseCount(other.m_List.GetItemText(row, 3))));
-            EXPECT_EQ(view.rows[row][8], Cell(row, 6));  // the recap's own Day1 follows
+            // The total units likewise, the subtotal row's being its group's.
+            EXPECT_EQ(view.rows[row][8], other.m_List.GetItemText(row, 5));
+            EXPECT_EQ(view.rows[row][9], FormatCount(ParseCount(Cell(row, 5)) -
+                                                     ParseCount(other.m_List.GetItemText(row, 5))));
+            EXPECT_EQ(view.rows[row][10], Cell(row, 6));  // the recap's own Day1 follows
         }
     }
     // The year earlier, by row: Burger 5+1 against 5+4, Soda's text "x" kept for no sale.
