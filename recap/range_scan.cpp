@@ -177,7 +177,15 @@ std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan
 
     std::map<long long, int> filesOfDay;
     std::vector<Date> unread;
+    std::string undated;
     for (const RangeFile& file : scan.Files()) {
+        if (!IsValidDate(file.date)) {
+            // A name whose date key falls in the range without being a day of the calendar:
+            // the recap counts it, but no date column can hold it.
+            undated += undated.empty() ? "" : ", ";
+            undated += file.name;
+            continue;
+        }
         ++filesOfDay[DaysFromCivil(file.date)];
         if (!file.read) {
             unread.push_back(file.date);
@@ -202,6 +210,10 @@ std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan
     }
     if (!repeated.empty()) {
         notes.push_back("More than one queue file, all counted, for " + repeated + ".");
+    }
+    if (!undated.empty()) {
+        notes.push_back("Queue file named with no real date, counted in Sold but under no date: " +
+                        undated + ".");
     }
     if (!unread.empty()) {
         notes.push_back("Queue file could not be read, its sales are missing: " +

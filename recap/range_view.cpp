@@ -126,7 +126,7 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
     if (options.everyDay) {
         long long first = dates.empty() ? 0 : DaysFromCivil(dates.front());
         for (const RangeFile& file : scan.Files()) {
-            long long at = DaysFromCivil(file.date) - first;
+            long long at = IsValidDate(file.date) ? DaysFromCivil(file.date) - first : -1;
             columnOfFile.push_back(
                 at >= 0 && at < static_cast<long long>(dates.size()) ? static_cast<int>(at) : -1);
         }

@@ -92,12 +92,14 @@ void SalesTally::Reset(const std::vector<std::string_view>& plus, int dayCount) 
     m_nDays = dayCount > 0 ? dayCount : 0;
     m_open.assign(size + 1, 0);
     m_quantity.assign(size * static_cast<std::size_t>(m_nDays), 0);
+    m_total.assign(size, 0);
 }
 
 void SalesTally::OpenDay(int day) {
     if (m_nOpenDay != 0) {
         for (std::size_t slot = 0; slot < m_nSink; ++slot) {
-            m_quantity[slot * m_nDays + (m_nOpenDay - 1)] += m_open[slot];
+            m_quantity[static_cast<std::size_t>(m_nOpenDay - 1) * m_nSink + slot] += m_open[slot];
+            m_total[slot] += m_open[slot];
         }
     }
     std::fill(m_open.begin(), m_open.end(), 0);
@@ -165,16 +167,16 @@ std::int64_t SalesTally::DayQuantity(int row, int day) const {
         return 0;
     }
     std::size_t slot = static_cast<std::size_t>(m_rowSlot[row]);
-    std::int64_t quantity = m_quantity[slot * m_nDays + (day - 1)];
+    std::int64_t quantity = m_quantity[static_cast<std::size_t>(day - 1) * m_nSink + slot];
     return day == m_nOpenDay ? quantity + m_open[slot] : quantity;
 }
 
 std::int64_t SalesTally::SoldQuantity(int row) const {
-    std::int64_t sold = 0;
-    for (int day = 1; day <= m_nDays; ++day) {
-        sold += DayQuantity(row, day);
+    if (row < 0 || row >= RowCount() || m_rowSlot[row] < 0) {
+        return 0;
     }
-    return sold;
+    std::size_t slot = static_cast<std::size_t>(m_rowSlot[row]);
+    return m_nOpenDay != 0 ? m_total[slot] + m_open[slot] : m_total[slot];
 }
 
 }  // namespace tolvane

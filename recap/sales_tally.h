@@ -70,8 +70,11 @@ class SalesTally {
     // one day, and a small array stays in the processor's cache while the file streams past.
     int m_nOpenDay = 0;
     int m_nDays = kDayCount;
-    std::vector<std::int64_t> m_open;      // table size + 1 counts (the sink's last)
-    std::vector<std::int64_t> m_quantity;  // m_nDays counts per slot, the open day left out
+    std::vector<std::int64_t> m_open;  // table size + 1 counts (the sink's last)
+    // The closed days' counts, day by day (a day's counts side by side, so that closing a day
+    // writes one run of memory however many days a range has), and each slot's sum of them.
+    std::vector<std::int64_t> m_quantity;
+    std::vector<std::int64_t> m_total;
 };
 
 }  // namespace tolvane
