@@ -21,6 +21,7 @@ const ClickEntry<CReportsDlg> kClickTable[] = {
     {ids::kBack, &CReportsDlg::OnClickBack},
     {ids::kWriteFile, &CReportsDlg::OnClickWriteFile},
     {ids::kPrintDisplay, &CReportsDlg::OnClickPrintDisplay},
+    {ids::kEveryDay, &CReportsDlg::OnClickEveryDay},
 };
 
 const NotifyEntry<CReportsDlg> kNotifyTable[] = {
@@ -43,6 +44,8 @@ void CReportsDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(ids::kWriteFile, m_btnWriteFile);
     dx.Control(ids::kPrintDisplay, m_btnPrintDisplay);
     dx.Control(ids::kRecapNotes, m_stcRecapNotes);
+    dx.Control(ids::kEveryDay, m_btnEveryDay);
+    dx.Control(ids::kRecapDays, m_stcRecapDays);
 }
 
 bool CReportsDlg::OnClickEvent(int id) {
@@ -136,6 +139,8 @@ void CReportsDlg::SetDisplayMode(int mode) {
     m_btnWriteFile.ShowWindow(!selection);
     m_btnPrintDisplay.ShowWindow(!selection);
     m_stcRecapNotes.ShowWindow(!selection);
+    m_btnEveryDay.ShowWindow(!selection);
+    m_stcRecapDays.ShowWindow(!selection);
     if (selection) {
         m_bWorkSheet = false;
         m_bSalesRecap = false;
@@ -148,7 +153,13 @@ void CReportsDlg::SetDisplayMode(int mode) {
 }
 
 void CReportsDlg::ShowRecapNotes(std::string_view text) {
-    m_stcRecapNotes.SetWindowText(text);
+    // What the range lacks stays in sight whatever a button says of the file.
+    std::string notes(text);
+    for (const std::string& note : m_rangeNotes) {
+        notes += notes.empty() ? "" : "\n";
+        notes += note;
+    }
+    m_stcRecapNotes.SetWindowText(notes);
 }
 
 void CReportsDlg::OnClickDailySalesRecap() {
@@ -214,7 +225,9 @@ void CReportsDlg::RunSalesRecap() {
     // The result layout comes first, so it shows even when a step below fails.
     SetDisplayMode(1);
     // Nothing said of an earlier recap holds for this one.
+    m_rangeNotes.clear();
     ShowRecapNotes("");
+    m_stcRecapDays.SetWindowText("");
     PrepareRecapList();
     LoadSalesDefinitions();
     ScanQueueFiles();

@@ -3,14 +3,16 @@
 // steps (choose a process, choose its dates on the calendar, run it), holds the sales recap in
 // its report list, and at start-up stages the POS files and looks up the store.
 #include <string>
+#include <vector>
 
 #include "controls/btn_enh.h"
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "framework/month_cal_ctrl.h"
 #include "host/status.h"
+#include "recap/range_scan.h"
+#include "recap/range_view.h"
 #include "recap/recap_table.h"
-#include "recap/sales_tally.h"
 
 namespace tolvane {
 
@@ -58,9 +60,12 @@ class CReportsDlg : public Dialog {
     CBtnEnh m_btnBack;
     CBtnEnh m_btnWriteFile;
     CBtnEnh m_btnPrintDisplay;
+    CBtnEnh m_btnEveryDay;  // opens the range's every-day view
     // The recap's notes line under the list, two lines high, shown in the result layout:
     // where the recap file went, or why it could not be written.
     CStatic m_stcRecapNotes;
+    // The line under the list that says which dates each Day column holds.
+    CStatic m_stcRecapDays;
 
     // --- Process selection and report dates ---
     void ShowBanner(std::string_view text);
@@ -114,9 +119,21 @@ class CReportsDlg : public Dialog {
     // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
     // Day cells, then computes the total units; the list is filled once, at the end.
     void ScanQueueFiles();
-    // Counts one queue file (by its bare name) as day m_nDayCount into the scan's tally;
-    // called by ScanQueueFiles, which writes the tally into the cells when the files are read.
-    void TallyQueueFile(std::string_view name);
+    // What the last scan found of its range, one note a line (recap/range_scan.h's
+    // RangeNotes); the notes line shows them under whatever Write File or Print Display says.
+    const std::vector<std::string>& RangeNotesOfScan() const { return m_rangeNotes; }
+    // The recap's rows as the scan left them, in the definitions' order, for the views.
+    const std::vector<RecapRowCells>& RecapRows() const { return m_recapRows; }
+    const RangeScan& RangeOfRecap() const { return m_rangeScan; }
+    // The calendar dates of the recap's range; none when the stop date is before the start.
+    std::vector<Date> RecapDates() const;
+    // The scan of the period the recap is compared with, read on first use and kept for the
+    // recap; nullptr for CompareWith::kNothing or a reversed range.
+    const RangeScan* ComparedScan(CompareWith with);
+    // The view of the recap's range with these options (recap/range_view.h).
+    RangeView BuildView(const RangeViewOptions& options);
+    // Opens the every-day view of the recap on screen.
+    void OnClickEveryDay();
     // Fills column 5: Sold times Units on item rows, the group's sum on subtotal rows.
     void ComputeTotalUnits();
     // Writes the recap file and says on the notes line where it went; when it cannot be
@@ -140,6 +157,7 @@ class CReportsDlg : public Dialog {
     // Starts the printing program with m_strPrintParameters; true when it started.
     bool RunPrintTool();
     // Puts a text on the recap's notes line.
+    // Puts a text on the recap's notes line, with the notes on the scan's range below it.
     void ShowRecapNotes(std::string_view text);
 
   protected:
@@ -156,7 +174,15 @@ class CReportsDlg : public Dialog {
     // Adds the scan's tally to the Sold and Day cells of the rows that sold.
     void WriteTallyToCells();
 
-    SalesTally m_tally;  // the counts of the queue scan under way
+    // Lists the queue files of `start` to `stop` and reads them into `scan`, for the recap's
+    // rows; only the period's totals are kept, which is what a comparison shows.
+    void ScanRange(const Date& start, const Date& stop, RangeScan* scan) const;
+
+    RangeScan m_rangeScan;         // the recap's range, file by file
+    RangeScan m_comparedScans[2];  // the previous period and the year earlier, when read
+    bool m_bComparedRead[2] = {false, false};
+    std::vector<RecapRowCells> m_recapRows;
+    std::vector<std::string> m_rangeNotes;
 };
 
 }  // namespace tolvane

@@ -1,10 +1,12 @@
-// The main dialog's queue scan: the queue files of the chosen range are counted in memory
-// (recap/queue_scan.h), and the recap table's cells written once at the end, then the total
-// units and subtotals computed from the cells.
+// The main dialog's queue scan: the queue files of the chosen range are read once, file by file
+// (recap/range_scan.h), and the recap table's cells written once at the end, then the total
+// units and subtotals computed from the cells. The same reading gives the every-day view, the
+// line that dates the Day columns and the notes on the range.
 //
 // The cells end exactly as if every sale had been added to its cells one by one: a Sold cell
 // keeps its definition text until the row's first sale and then reads the number of that text
 // plus the quantities; a Day cell stays empty until a sale and then reads the quantities.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,48 +19,64 @@
 #include "recap/queue_scan.h"
 
 namespace tolvane {
+namespace {
+
+std::vector<std::string> QueueFileNames(const std::string& rootDir) {
+    return ListDirectory(rootDir + "BDrive\\" + std::string(kQueueFilePattern));
+}
+
+}  // namespace
 
 void CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
-    std::vector<std::string> names =
-        ListDirectory(m_strRootDir + "BDrive\\" + std::string(kQueueFilePattern));
-    if (names.empty()) {
-        return;
+    m_rangeNotes.clear();
+    m_recapRows.assign(m_nItemCount > 0 ? m_nItemCount : 0, RecapRowCells{});
+    m_bComparedRead[0] = m_bComparedRead[1] = false;
+    for (int row = 0; row < static_cast<int>(m_recapRows.size()); ++row) {
+        m_recapRows[row].startSold = m_List.GetItemText(row, kRecapColumnSold);
     }
+
+    std::vector<std::string> names = QueueFileNames(m_strRootDir);
+    const bool listed = !names.empty();
+    const bool reached = listed || DirectoryExists(m_strRootDir + "BDrive");
     std::vector<std::string> taken =
         QueueFilesOfRange(std::move(names), m_strStartQueueFile, m_strStopQueueFile);
-
     std::vector<std::string_view> plus;
-    plus.reserve(m_nItemCount);
-    for (int row = 0; row < m_nItemCount; ++row) {
+    plus.reserve(m_recapRows.size());
+    for (int row = 0; row < static_cast<int>(m_recapRows.size()); ++row) {
         plus.push_back(m_List.GetItemText(row, kRecapColumnPlu));
     }
-    m_tally.Reset(plus);
+    m_rangeScan.Run(m_strBDriveDir, std::move(taken), plus);
+    m_nDayCount =
+        std::min<int>(static_cast<int>(m_rangeScan.Files().size()), SalesTally::kDayCount);
 
-    m_nDayCount = 0;
-    for (const std::string& name : taken) {
-        ++m_nDayCount;
-        TallyQueueFile(name);
+    const bool local = m_strRootDir == "C:\\";
+    m_rangeNotes =
+        RangeNotes({QueueFileDate(m_strStartQueueFile), QueueFileDate(m_strStopQueueFile), reached,
+                    m_strRootDir + "BDrive\\", local ? "" : m_strServerName},
+                   m_rangeScan);
+    m_stcRecapDays.SetWindowText(DayColumnsText(m_rangeScan));
+
+    // With no queue file in the directory at all nothing is counted and the total units stay
+    // empty: the list shows that there was nothing to count.
+    if (listed) {
+        m_List.SetRedraw(false);
+        WriteTallyToCells();
+        ComputeTotalUnits();
+        m_List.SetRedraw(true);
     }
-
-    m_List.SetRedraw(false);
-    WriteTallyToCells();
-    ComputeTotalUnits();
-    m_List.SetRedraw(true);
-}
-
-void CReportsDlg::TallyQueueFile(std::string_view name) {
-    // Day7 collects the 7th and every later file of the range.
-    if (m_nDayCount > SalesTally::kDayCount) {
-        m_nDayCount = SalesTally::kDayCount;
+    for (int row = 0; row < static_cast<int>(m_recapRows.size()); ++row) {
+        for (int column = 0; column < kRecapColumnCount; ++column) {
+            m_recapRows[row].cells[column] = m_List.GetItemText(row, column);
+        }
     }
-    // A vanished or locked file counts nothing; its day number stays used.
-    CountQueueFile(m_strBDriveDir + std::string(name), m_nDayCount, &m_tally);
+    ShowRecapNotes("");
 }
 
 void CReportsDlg::WriteTallyToCells() {
-    for (int row = 0; row < m_nItemCount && row < m_tally.RowCount(); ++row) {
-        std::int64_t sold = m_tally.SoldQuantity(row);
+    const int rows = std::min(m_nItemCount, m_rangeScan.RowCount());
+    for (int row = 0; row < rows; ++row) {
+        std::int64_t sold = m_rangeScan.SoldQuantity(row);
         if (sold == 0) {
             // Quantities are 1 to 9, so a row without a sale has no count; its cells keep
             // their texts.
@@ -67,7 +85,7 @@ void CReportsDlg::WriteTallyToCells() {
         SetRecapCell(row, kRecapColumnSold,
                      AddToCountCell(m_List.GetItemText(row, kRecapColumnSold), sold));
         for (int day = 1; day <= SalesTally::kDayCount; ++day) {
-            std::int64_t quantity = m_tally.DayQuantity(row, day);
+            std::int64_t quantity = m_rangeScan.RecapDayQuantity(row, day);
             if (quantity == 0) {
                 continue;
             }
@@ -76,7 +94,6 @@ void CReportsDlg::WriteTallyToCells() {
         }
     }
 }
-
 void CReportsDlg::ComputeTotalUnits() {
     std::int64_t sum = 0;
     for (int row = 0; row < m_nItemCount; ++row) {

@@ -3,7 +3,11 @@
 //   (b) the recap as the program runs it: the main dialog (headless) from the second date
 //       selection to the filled table: definitions, scan, tally, total units;
 //   (c) a plain recap that, for every counted line, compares the PLU with every row's cell
-//       text and rewrites the Sold and Day cells as text.
+//       text and rewrites the Sold and Day cells as text;
+//   (d) the recap and its every-day view (a column per date of the year);
+//   (e) the recap compared with the same dates a year earlier, which reads a second year of
+//       files: the year before is made of hard links to the year's files under the earlier
+//       dates' names, so it takes no more disk or cache, but every file is opened and read.
 // The data (about 370 MB) is generated in a temporary directory, read once to warm the cache,
 // and removed at the end. Usage: recap_bench [days [lines-per-file [definition-rows]]]
 #include <stdlib.h>
@@ -115,6 +119,21 @@ int Main(int argc, char** argv) {
         [&] { data = WriteRecapBenchData((root / "drive_c").string(), first, days, lines, rows); });
     std::printf("  %.1f MB in %.1f s\n", data.bytes / 1e6, generate.wall);
     const Date last = data.days.back();
+    // The year before, for the comparison: each file again under the name of its date a year
+    // earlier (29 February has none, as a year without it has no such day).
+    for (const Date& day : data.days) {
+        Date earlier{day.year - 1, day.month, day.day};
+        if (!IsValidDate(earlier)) {
+            continue;
+        }
+        fs::path from = HostPath("C:\\BDrive\\" + QueueFileName(day));
+        fs::path to = HostPath("C:\\BDrive\\" + QueueFileName(earlier));
+        std::error_code failed;
+        fs::create_hard_link(from, to, failed);
+        if (failed) {
+            fs::copy_file(from, to, failed);
+        }
+    }
 
     unsigned long long sum = ReadAll(data, 1 << 20);  // warms the cache
     // The floor is the quicker of two buffer sizes: the program's reader uses the smaller.
@@ -137,6 +156,34 @@ int Main(int argc, char** argv) {
         recap.cpu = std::min(recap.cpu, timing.cpu);
     }
 
+    // The same recap, then a view of it; the stop date runs the recap, the view follows.
+    auto recapAndView = [&](const RangeViewOptions& options) {
+        Timing best;
+        for (int run = 0; run < 3; ++run) {
+            Click(program, ids::kBack);
+            Click(program, ids::kDailySalesRecap);
+            SelectDate(program, ids::kCalendar, first);
+            std::size_t cells = 0;
+            Timing timing = Measure([&] {
+                SelectDate(program, ids::kCalendar, last);
+                RangeView view = program.BuildView(options);
+                cells = view.rows.size() * view.titles.size();
+            });
+            if (cells == 0) {
+                std::printf("the view is empty\n");
+            }
+            best.wall = std::min(best.wall, timing.wall);
+            best.cpu = std::min(best.cpu, timing.cpu);
+        }
+        return best;
+    };
+    RangeViewOptions everyDayOptions;
+    everyDayOptions.everyDay = true;
+    Timing everyDay = recapAndView(everyDayOptions);
+    RangeViewOptions yearOptions;
+    yearOptions.compare = CompareWith::kYearEarlier;
+    Timing compared = recapAndView(yearOptions);
+
     CReportsDlg plain;
     plain.m_strRootDir = program.m_strRootDir;
     plain.m_strBDriveDir = program.m_strBDriveDir;
@@ -155,10 +202,16 @@ int Main(int argc, char** argv) {
     std::printf("(b) recap as the program runs:  %8.3f s  %8.3f s\n", recap.wall, recap.cpu);
     std::printf("(c) cell-by-cell recap:         %8.3f s  %8.3f s\n", cellByCell.wall,
                 cellByCell.cpu);
+    std::printf("(d) recap and every-day view:   %8.3f s  %8.3f s\n", everyDay.wall, everyDay.cpu);
+    std::printf("(e) recap against a year before: %7.3f s  %8.3f s\n", compared.wall, compared.cpu);
     std::printf("\n(b)/(a) = %.2f wall, %.2f processor   (goal: at most 2)\n",
                 recap.wall / read.wall, recap.cpu / read.cpu);
     std::printf("(c)/(b) = %.1f wall, %.1f processor   (goal: at least 20)\n",
                 cellByCell.wall / recap.wall, cellByCell.cpu / recap.cpu);
+    std::printf("(d)/(b) = %.2f wall, %.2f processor   (goal: at most 2)\n",
+                everyDay.wall / recap.wall, everyDay.cpu / recap.cpu);
+    std::printf("(e)/(b) = %.2f wall, %.2f processor   (goal: at most 2)\n",
+                compared.wall / recap.wall, compared.cpu / recap.cpu);
     std::printf("tables of (b) and (c) equal: %s   (%d rows; checksum %llu)\n", same ? "yes" : "NO",
                 program.m_nItemCount, sum % 1000);
 

@@ -6,7 +6,7 @@ namespace tolvane {
 namespace {
 
 // The printing program's switches, passed exactly as it expects them.
-constexpr const char* kPrintSwitches = "  -P -WLLLRRRRRRRRRRRLL ";
+constexpr const char* kRecapColumnLetters = "LLLRRRRRRRRRRRLL";
 
 // A heading field is 64 characters between double quotes.
 constexpr std::size_t kHeadingWidth = 64;
@@ -58,6 +58,11 @@ DateHeadingColumns LayOutDateHeading(std::size_t startLength) {
 }
 
 std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings) {
+    return PrintParameters(file, kRecapColumnLetters, headings);
+}
+
+std::string PrintParameters(std::string_view file, std::string_view columnLetters,
+                            const RecapHeadings& headings) {
     HeadingField titleField;
     titleField.Put(11, headings.title);
 
@@ -74,7 +79,9 @@ std::string RecapPrintParameters(std::string_view file, const RecapHeadings& hea
     dateField.Put(columns.stop, headings.stopDate);
 
     std::string parameters(file);
-    parameters += kPrintSwitches;
+    parameters += "  -P -W";
+    parameters += columnLetters;
+    parameters += ' ';
     parameters += titleField.Quoted();
     parameters += locationField.Quoted();
     parameters += dateField.Quoted();

@@ -25,6 +25,10 @@ struct RecapHeadings {
 // The printing program's parameter line for the recap file `file`: the file, the switches, and
 // the three heading fields of 64 characters, each between double quotes.
 std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings);
+// The same line for another file of the recap's range, with its own column letters (one per
+// column: L left, R right) after -W.
+std::string PrintParameters(std::string_view file, std::string_view columnLetters,
+                            const RecapHeadings& headings);
 
 // Where the recap's date heading puts its two dates: the columns of the start date (with its
 // "  to ") and of the stop date in the 64-column field, for a start date text of this length.

@@ -62,7 +62,7 @@ bool SalesTally::Build(const std::vector<std::uint64_t>& keys, std::size_t size,
     return true;
 }
 
-void SalesTally::Reset(const std::vector<std::string_view>& plus) {
+void SalesTally::Reset(const std::vector<std::string_view>& plus, int dayCount) {
     std::vector<std::uint64_t> keys;
     for (std::string_view plu : plus) {
         if (plu.size() == kPluLength) {
@@ -89,14 +89,17 @@ void SalesTally::Reset(const std::vector<std::string_view>& plus) {
         }
     }
     m_nOpenDay = 0;
+    m_nDays = dayCount > 0 ? dayCount : 0;
     m_open.assign(size + 1, 0);
-    m_quantity.assign(size * kDayCount, 0);
+    m_quantity.assign(size * static_cast<std::size_t>(m_nDays), 0);
+    m_total.assign(size, 0);
 }
 
 void SalesTally::OpenDay(int day) {
     if (m_nOpenDay != 0) {
         for (std::size_t slot = 0; slot < m_nSink; ++slot) {
-            m_quantity[slot * kDayCount + (m_nOpenDay - 1)] += m_open[slot];
+            m_quantity[static_cast<std::size_t>(m_nOpenDay - 1) * m_nSink + slot] += m_open[slot];
+            m_total[slot] += m_open[slot];
         }
     }
     std::fill(m_open.begin(), m_open.end(), 0);
@@ -104,7 +107,7 @@ void SalesTally::OpenDay(int day) {
 }
 
 void SalesTally::Add(std::string_view plu, int quantity, int day) {
-    if (plu.size() != kPluLength || day < 1 || day > kDayCount || m_keys.empty()) {
+    if (plu.size() != kPluLength || day < 1 || day > m_nDays || m_keys.empty()) {
         return;
     }
     if (day != m_nOpenDay) {
@@ -121,7 +124,7 @@ void SalesTally::CountLine(std::string_view line, int day) {
 }
 
 void SalesTally::CountLines(std::string_view lines, int day) {
-    if (day < 1 || day > kDayCount || m_keys.empty()) {
+    if (day < 1 || day > m_nDays || m_keys.empty()) {
         return;
     }
     if (day != m_nOpenDay) {
@@ -160,20 +163,20 @@ void SalesTally::CountLines(std::string_view lines, int day) {
 }
 
 std::int64_t SalesTally::DayQuantity(int row, int day) const {
-    if (row < 0 || row >= RowCount() || m_rowSlot[row] < 0 || day < 1 || day > kDayCount) {
+    if (row < 0 || row >= RowCount() || m_rowSlot[row] < 0 || day < 1 || day > m_nDays) {
         return 0;
     }
     std::size_t slot = static_cast<std::size_t>(m_rowSlot[row]);
-    std::int64_t quantity = m_quantity[slot * kDayCount + (day - 1)];
+    std::int64_t quantity = m_quantity[static_cast<std::size_t>(day - 1) * m_nSink + slot];
     return day == m_nOpenDay ? quantity + m_open[slot] : quantity;
 }
 
 std::int64_t SalesTally::SoldQuantity(int row) const {
-    std::int64_t sold = 0;
-    for (int day = 1; day <= kDayCount; ++day) {
-        sold += DayQuantity(row, day);
+    if (row < 0 || row >= RowCount() || m_rowSlot[row] < 0) {
+        return 0;
     }
-    return sold;
+    std::size_t slot = static_cast<std::size_t>(m_rowSlot[row]);
+    return m_nOpenDay != 0 ? m_total[slot] + m_open[slot] : m_total[slot];
 }
 
 }  // namespace tolvane

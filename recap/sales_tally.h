@@ -15,11 +15,12 @@ class SalesTally {
   public:
     static constexpr int kDayCount = 7;
 
-    // Starts a new tally for these PLU cell texts, one per recap row in row order. The texts
-    // are copied; nothing of an earlier tally remains.
-    void Reset(const std::vector<std::string_view>& plus);
+    // Starts a new tally of `dayCount` days (the recap's seven Day columns, or one day per
+    // queue file of a range) for these PLU cell texts, one per recap row in row order. The
+    // texts are copied; nothing of an earlier tally remains.
+    void Reset(const std::vector<std::string_view>& plus, int dayCount = kDayCount);
 
-    // Adds `quantity` to day `day` (1 to kDayCount) of every row whose PLU is `plu`. A day out
+    // Adds `quantity` to day `day` (1 to DayCount()) of every row whose PLU is `plu`. A day out
     // of range counts nothing. Counting is quickest when the sales of one day come together,
     // as they do file by file.
     void Add(std::string_view plu, int quantity, int day);
@@ -30,7 +31,8 @@ class SalesTally {
     void CountLines(std::string_view lines, int day);
 
     int RowCount() const { return static_cast<int>(m_rowSlot.size()); }
-    // The quantity counted for `row` on `day` (1 to kDayCount); 0 when none.
+    int DayCount() const { return m_nDays; }
+    // The quantity counted for `row` on `day` (1 to DayCount()); 0 when none.
     std::int64_t DayQuantity(int row, int day) const;
     // The quantity counted for `row` over all days.
     std::int64_t SoldQuantity(int row) const;
@@ -67,8 +69,12 @@ class SalesTally {
     // The day being counted has one count per slot, side by side: a file's sales all go to
     // one day, and a small array stays in the processor's cache while the file streams past.
     int m_nOpenDay = 0;
-    std::vector<std::int64_t> m_open;      // table size + 1 counts (the sink's last)
-    std::vector<std::int64_t> m_quantity;  // kDayCount counts per slot, the open day left out
+    int m_nDays = kDayCount;
+    std::vector<std::int64_t> m_open;  // table size + 1 counts (the sink's last)
+    // The closed days' counts, day by day (a day's counts side by side, so that closing a day
+    // writes one run of memory however many days a range has), and each slot's sum of them.
+    std::vector<std::int64_t> m_quantity;
+    std::vector<std::int64_t> m_total;
 };
 
 }  // namespace tolvane

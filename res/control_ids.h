@@ -32,7 +32,23 @@ inline constexpr int kBack = 1037;
 inline constexpr int kWriteFile = 1038;
 inline constexpr int kPrintDisplay = 1044;
 inline constexpr int kRecapNotes = 1046;  // the recap's notes line under the list
+inline constexpr int kRecapDays = 1047;   // the dates of the Day columns, under the list
+inline constexpr int kEveryDay = 1048;    // opens the every-day view of the recap
 }  // namespace reports_ids
+
+// The recap's every-day view (IDD_RECAP_DAYS).
+namespace days_ids {
+inline constexpr int kList = 1026;
+inline constexpr int kBanner = 1034;
+inline constexpr int kBack = 1037;
+inline constexpr int kWriteFile = 1038;
+inline constexpr int kPrint = 1044;
+inline constexpr int kNotes = 1046;
+inline constexpr int kCompare = 1049;   // nothing, previous period, a year earlier, in turn
+inline constexpr int kGroup = 1050;     // every group, then each group in turn
+inline constexpr int kFindText = 1051;  // the text the descriptions must hold
+inline constexpr int kFind = 1052;      // applies the text
+}  // namespace days_ids
 
 // The Daily Work Sheet (IDD_WORKSHEET).
 namespace sheet_ids {

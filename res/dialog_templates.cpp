@@ -27,12 +27,31 @@ constexpr ControlTemplate kReportsControls[] = {
     {R::kStartDate, K::kEnhancedButton, 9, 9, 185, 20, "Start Time", kStyleDisplayOnly},
     {R::kStopDate, K::kEnhancedButton, 224, 7, 182, 21, "Stop Time", kStyleDisplayOnly},
     {R::kBanner, K::kEnhancedButton, 28, 197, 347, 25, "", kStyleDisplayOnly},
-    {R::kList, K::kListView, 7, 32, 399, 144, "", kStyleReport | kStyleBorder},
+    {R::kList, K::kListView, 7, 32, 399, 120, "", kStyleReport | kStyleBorder},
     {R::kBack, K::kEnhancedButton, 287, 226, 49, 42, "Back", kStyleNone},
     {R::kWriteFile, K::kEnhancedButton, 237, 226, 49, 42, "Write File", kStyleNone},
     {R::kPrintDisplay, K::kEnhancedButton, 187, 226, 49, 42, "Print Display", kStyleNone},
-    // The recap's notes line: two lines of text between the list and the banner.
-    {R::kRecapNotes, K::kStatic, 9, 178, 397, 18, "", kStyleNone},
+    // The recap's notes: what a button did with the file and what the range lacks, up to four
+    // lines between the list and the banner.
+    {R::kRecapNotes, K::kStatic, 9, 164, 397, 32, "", kStyleNone},
+    // Which dates the Day columns hold: one line under the list.
+    {R::kRecapDays, K::kStatic, 9, 153, 397, 10, "", kStyleNone},
+    {R::kEveryDay, K::kEnhancedButton, 137, 226, 49, 42, "Every Day", kStyleNone},
+};
+
+namespace D = days_ids;
+
+constexpr ControlTemplate kRecapDaysControls[] = {
+    {D::kBanner, K::kEnhancedButton, 7, 4, 509, 22, "", kStyleDisplayOnly},
+    {D::kList, K::kListView, 7, 30, 509, 228, "", kStyleReport | kStyleBorder},
+    {D::kNotes, K::kStatic, 9, 261, 507, 10, "", kStyleNone},
+    {D::kCompare, K::kEnhancedButton, 7, 276, 90, 40, "Compare: none", kStyleNone},
+    {D::kGroup, K::kEnhancedButton, 100, 276, 110, 40, "Group: all", kStyleNone},
+    {D::kFindText, K::kEdit, 213, 277, 80, 14, "", kStyleBorder | kStyleAutoHScroll},
+    {D::kFind, K::kEnhancedButton, 213, 294, 80, 22, "Find", kStyleNone},
+    {D::kPrint, K::kEnhancedButton, 300, 276, 70, 40, "Print", kStyleNone},
+    {D::kWriteFile, K::kEnhancedButton, 373, 276, 70, 40, "Write File", kStyleNone},
+    {D::kBack, K::kEnhancedButton, 446, 276, 70, 40, "Back", kStyleNone},
 };
 
 constexpr ControlTemplate kWorkSheetControls[] = {
@@ -95,6 +114,8 @@ constexpr DialogTemplate kTemplates[] = {
      kDialogCaption | kDialogSysMenu | kDialogModalFrame, kDailyValuesControls},
     {IDD_USAGE, 523, 340, "MS Sans Serif", 8, "Usage and Variance",
      kDialogCaption | kDialogModalFrame, kUsageControls},
+    {IDD_RECAP_DAYS, 523, 322, "MS Sans Serif", 8, "Every Day",
+     kDialogCaption | kDialogSysMenu | kDialogModalFrame, kRecapDaysControls},
 };
 
 }  // namespace

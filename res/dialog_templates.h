@@ -73,5 +73,6 @@ inline constexpr int IDR_MAINFRAME = 128;  // the application icon
 inline constexpr int IDD_WORKSHEET = 136;
 inline constexpr int IDD_DAILY_VALUES = 137;
 inline constexpr int IDD_USAGE = 138;
+inline constexpr int IDD_RECAP_DAYS = 139;
 
 }  // namespace tolvane

@@ -623,3 +623,76 @@ TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+TEST_F(CliRecapTest, DaysAndCompareWriteTheirOwnFilesAndNotesGoToStandardError) {
+    // The program's start-up stages the store master file, which gives the store number.
+    WriteFileOfTheMainDialog("");
+    // 1 to 5 September: no queue file on the 5th.
+    ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-05", "--days"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, HostPath("C:\\pos\\Recap1234QU09012009.QUE-days.csv") + "\n");
+    EXPECT_EQ(run.err, "tolvane-cli recap: No queue file for 1 day: 2009-09-05.\n");
+    EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE-days.csv"),
+              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,2009-09-01,2009-09-02,"
+                     "2009-09-03,2009-09-04,2009-09-05,",
+                     "Burger,00101,Cheeseburger,12,1,12,2,,1,9,,",
+                     "Fries,00102,Large fries,6,2,12,1,5,,,,", ",,Food subtotal,,,24,,,,,,",
+                     "Soda,00201,Fountain soda,5,1,5,1,,4,,,", ",,Drink subtotal,,,5,,,,,,"},
+                    "\r\n"));
+    // The recap file is not the every-day view's.
+    EXPECT_FALSE(std::filesystem::exists(HostPath("C:\\pos\\Recap1234QU09012009.QUE.csv")));
+
+    // 3 and 4 September against 1 and 2 September; the Day columns tell their dates.
+    run = Cli({"recap", "2009-09-03", "2009-09-04", "--compare", "previous", "--verbose"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, HostPath("C:\\pos\\Recap1234QU09032009.QUE-prev.csv") + "\n");
+    EXPECT_EQ(run.err, "tolvane-cli recap: Day1 2009-09-03\ntolvane-cli recap: Day2 2009-09-04\n");
+    EXPECT_EQ(
+        m_drive.ReadFile("C:\\pos\\Recap1234QU09032009.QUE-prev.csv"),
+        Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,Day1,Day2,"
+               "Day3,Day4,Day5,Day6,Day7,",
+               "Burger,00101,Cheeseburger,10,1,10,2,8,1,9,,,,,,",
+               "Fries,00102,Large fries,0,2,0,6,-6,,,,,,,,", ",,Food subtotal,,,10,,0,,,,,,,,",
+               "Soda,00201,Fountain soda,4,1,4,1,3,4,,,,,,,", ",,Drink subtotal,,,4,,0,,,,,,,,"},
+              "\r\n"));
+
+    // Both, narrowed to a group, to a file of this host; a year earlier has no files at all.
+    run = Cli({"recap", "2009-09-02", "2009-09-03", "--days", "--compare", "year", "--group",
+               "food subtotal", "--output", m_drive.Root() + "/food.csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + "/food.csv"),
+              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,2009-09-02,"
+                     "2009-09-03,",
+                     "Burger,00101,Cheeseburger,1,1,1,0,1,,1,",
+                     "Fries,00102,Large fries,5,2,10,0,5,5,,", ",,Food subtotal,,,11,,0,,,"},
+                    "\r\n"));
+
+    // A reversed range is told, and still written as before.
+    run = Cli({"recap", "2009-09-03", "2009-09-01"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "tolvane-cli recap: The stop date 2009-09-01 is before the start date 2009-09-03: "
+              "no day is counted.\n");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    } usage[] = {
+        {{"recap", "2009-09-01", "2009-09-02", "--compare", "month"},
+         "--compare takes previous or year"},
+        {{"recap", "2009-09-01", "2009-09-02", "--find", "soda"},
+         "--group and --find narrow --days or --compare"},
+    };
+    for (const Case& c : usage) {
+        run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tolvane

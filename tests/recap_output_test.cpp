@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/recap_days_dlg.h"
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
 #include "host/paths.h"
@@ -361,6 +362,65 @@ TEST(BuildPrintParametersTest, LaysTheHeadingsIntoFixedColumns) {
                                   test.dateField + "\"");
         EXPECT_EQ(parameters.size(), 12u + 222u);
     }
+}
+
+// Every Day: the range with a column per date, compared and narrowed on touch, written and
+// printed as its own file; the recap file is left alone.
+TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
+    InstallPrintTool();
+    RunRecap();
+    EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapDays),
+              "Day1 2009-09-01   Day2 2009-09-02   Day3 2009-09-03");
+    const std::string viewFile = "C:\\pos\\Recap1234QU09012009.QUE-days-prev.csv";
+    bool ran = false;
+    m_backend->ExpectModal(IDD_RECAP_DAYS, [&](Dialog& dialog) {
+        ran = true;
+        auto& days = static_cast<CRecapDaysDlg&>(dialog);
+        auto headings = [&days] {
+            std::string text;
+            for (int column = 0; column < days.m_List.GetColumnCount(); ++column) {
+                text += days.m_List.GetColumn(column).heading + ",";
+            }
+            return text;
+        };
+        EXPECT_EQ(headings(),
+                  "Product,PLU,Description,Sold,Units,TlUnitsSold,2009-09-01,"
+                  "2009-09-02,2009-09-03,");
+        EXPECT_EQ(days.m_List.GetItemCount(), 5);
+        EXPECT_EQ(days.m_List.GetItemText(3, 8), "4");  // Soda on 3 September
+
+        ASSERT_TRUE(Click(days, days_ids::kCompare));
+        EXPECT_EQ(CaptionOf(days, days_ids::kCompare), "Compare: previous period");
+        ASSERT_TRUE(Click(days, days_ids::kGroup));
+        EXPECT_EQ(CaptionOf(days, days_ids::kGroup), "Group: Food subtotal");
+        days.m_edtFindText.SetWindowText("FRIES");
+        ASSERT_TRUE(Click(days, days_ids::kFind));
+        EXPECT_EQ(days.m_List.GetItemCount(), 1);
+        days.m_edtFindText.SetWindowText("");
+        ASSERT_TRUE(Click(days, days_ids::kFind));
+        EXPECT_EQ(days.m_List.GetItemCount(), 3);
+
+        ASSERT_TRUE(Click(days, days_ids::kWriteFile));
+        EXPECT_EQ(CaptionOf(days, days_ids::kNotes), "Written to " + viewFile);
+        EXPECT_EQ(m_drive.ReadFile(viewFile),
+                  "Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,PrevTlUnits,"
+                  "TlChange,2009-09-01,2009-09-02,2009-09-03,\r\n"
+                  "Burger,00101,Cheeseburger,3,1,3,0,3,0,3,2,,1,\r\n"
+                  "Fries,00102,Large fries,6,2,12,0,6,0,12,1,5,,\r\n"
+                  ",,Food subtotal,,,15,,0,0,15,,,,\r\n");
+
+        ASSERT_TRUE(Click(days, days_ids::kPrint));
+        const std::vector<std::string> printed = RecordedPrintRun();
+        ASSERT_EQ(printed.size(), 5u);
+        EXPECT_EQ(printed[1], viewFile);
+        EXPECT_EQ(printed[3], "-WLLLRRRRRRRRRR");
+        EXPECT_EQ(printed[4].substr(0, 35), "              Item SALES BY DATE   ");
+        ASSERT_TRUE(Click(days, days_ids::kBack));
+    });
+    ASSERT_TRUE(Click(m_dlg, ids::kEveryDay));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(std::filesystem::exists(HostPath(kRecapFile)));
+    EXPECT_THAT(m_backend->MessageTexts(), IsEmpty());
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace ids = reports_ids;
 constexpr int kAllIds[] = {ids::kExit,      ids::kDailyWorkSheet, ids::kDailySalesRecap,
                            ids::kCalendar,  ids::kStartDate,      ids::kStopDate,
                            ids::kBanner,    ids::kList,           ids::kBack,
-                           ids::kWriteFile, ids::kPrintDisplay,   ids::kRecapNotes};
+                           ids::kWriteFile, ids::kPrintDisplay,   ids::kRecapNotes,
+                           ids::kRecapDays, ids::kEveryDay};
 
 class ReportsDlgTest : public ::testing::Test {
   protected:
@@ -80,7 +81,7 @@ TEST_F(ReportsDlgTest, ControlsAreCreatedInTemplateOrder) {
     EXPECT_EQ(ids, (std::vector<int>{ids::kExit, ids::kDailyWorkSheet, ids::kDailySalesRecap,
                                      ids::kCalendar, ids::kStartDate, ids::kStopDate, ids::kBanner,
                                      ids::kList, ids::kBack, ids::kWriteFile, ids::kPrintDisplay,
-                                     ids::kRecapNotes}));
+                                     ids::kRecapNotes, ids::kRecapDays, ids::kEveryDay}));
     EXPECT_EQ(dlg.GetDlgItem(ids::kList), &dlg.m_List);
     EXPECT_EQ(dlg.GetDlgItem(ids::kStartDate), &dlg.m_btnStart);
     EXPECT_EQ(CaptionOf(dlg, ids::kStartDate), "Start Time");
@@ -166,11 +167,16 @@ TEST_F(ReportsDlgTest, RecapTakesTwoDatesAndEntersTheResultLayout) {
     ASSERT_TRUE(SelectDate(dlg, ids::kCalendar, {2009, 3, 5}));
     EXPECT_EQ(dlg.m_strStopQueueFile, "QU03052009.QUE");
     EXPECT_EQ(CaptionOf(dlg, ids::kStopDate), "Thursday, March 05, 2009");
-    // The result layout shows the recap's notes line under the list, empty for a new recap.
+    // The result layout shows the recap's notes line and the line of the Day columns' dates
+    // under the list. This drive has no queue directory: the notes line says so rather than
+    // leave an empty grid unexplained, and no Day column holds a date.
     EXPECT_EQ(VisibleIds(),
               (std::set<int>{ids::kExit, ids::kStartDate, ids::kStopDate, ids::kBanner, ids::kList,
-                             ids::kBack, ids::kWriteFile, ids::kPrintDisplay, ids::kRecapNotes}));
-    EXPECT_EQ(CaptionOf(dlg, ids::kRecapNotes), "");
+                             ids::kBack, ids::kWriteFile, ids::kPrintDisplay, ids::kRecapNotes,
+                             ids::kRecapDays, ids::kEveryDay}));
+    EXPECT_EQ(CaptionOf(dlg, ids::kRecapNotes),
+              "The queue directory C:\\BDrive\\ cannot be reached. No day is counted.");
+    EXPECT_EQ(CaptionOf(dlg, ids::kRecapDays), "");
     EXPECT_EQ(CaptionOf(dlg, ids::kBanner), "Select Next Option");
     // The calendar is hidden in the result layout: no date can be picked there.
     EXPECT_FALSE(SelectDate(dlg, ids::kCalendar, {2009, 3, 9}));

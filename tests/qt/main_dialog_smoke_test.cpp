@@ -191,7 +191,13 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     auto* notes = ControlWidget<QLabel>(*window, reports_ids::kRecapNotes);
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->isVisible());
-    EXPECT_EQ(notes->text(), QString());
+    // The range has no queue file for 6 March: the notes line says so, and keeps saying so
+    // under whatever Write File reports.
+    const QString gap = QStringLiteral("No queue file for 1 day: 2009-03-06.");
+    EXPECT_EQ(notes->text(), gap);
+    auto* days = ControlWidget<QLabel>(*window, reports_ids::kRecapDays);
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->text(), QStringLiteral("Day1 2009-03-05   Day2 2009-03-07"));
 
     const int kSold = 3;
     auto soldSection = [&] {
@@ -241,11 +247,11 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
     RenderToPng(*window, QStringLiteral("main_result_sorted"));
 
     ControlWidget<EnhancedButton>(*window, reports_ids::kWriteFile)->click();
-    EXPECT_EQ(notes->text(), QStringLiteral("Written to C:\\pos\\RecapQU03052009.QUE.csv"));
+    EXPECT_EQ(notes->text(), QStringLiteral("Written to C:\\pos\\RecapQU03052009.QUE.csv\n") + gap);
     EXPECT_TRUE(backend.messages.empty());
 
     // A file that may not be replaced: the message and the notes line say so, and the notes
-    // line holds it whole in its two lines.
+    // line holds it whole with the note on the range below it.
     const std::string file = HostPath("C:\\pos\\RecapQU03052009.QUE.csv");
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     ControlWidget<EnhancedButton>(*window, reports_ids::kWriteFile)->click();
@@ -254,7 +260,7 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
         "read-only.");
     EXPECT_EQ(backend.messages, std::vector<std::string>{headline.toStdString() +
                                                          " Make it writable and try again."});
-    EXPECT_EQ(notes->text(), headline);
+    EXPECT_EQ(notes->text(), headline + "\n" + gap);
     EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
     EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_result_notes")).isEmpty());
 

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE]\n"
+    "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE] [--days]\n"
+    "                         [--compare previous|year] [--group NAME] [--find TEXT] [--verbose]\n"
     "       tolvane-cli store\n"
     "       tolvane-cli keyfile walk INDEX\n"
     "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"

@@ -10,6 +10,7 @@
 #include "host/command_line_words.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "recap/range_view.h"
 #include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
@@ -60,8 +61,12 @@ class BatchRun {
 }  // namespace
 
 int RunRecapCommand(std::span<const std::string> arguments) {
-    static constexpr const char* kUsage = "recap START STOP [--server NAME] [--output FILE]";
-    static constexpr OptionSpec kOptions[] = {{"--server", true}, {"--output", true}};
+    static constexpr const char* kUsage =
+        "recap START STOP [--server NAME] [--output FILE] [--days] [--compare previous|year] "
+        "[--group NAME] [--find TEXT] [--verbose]";
+    static constexpr OptionSpec kOptions[] = {
+        {"--server", true}, {"--output", true}, {"--days", false},   {"--compare", true},
+        {"--group", true},  {"--find", true},   {"--verbose", false}};
     ParsedArguments parsed;
     std::string error;
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
@@ -91,6 +96,27 @@ int RunRecapCommand(std::span<const std::string> arguments) {
             return UsageError("recap", "--server needs a computer name (one word)", kUsage);
         }
     }
+    RangeViewOptions view;
+    view.everyDay = parsed.Has("--days");
+    if (auto found = parsed.values.find("--compare"); found != parsed.values.end()) {
+        if (found->second == "previous") {
+            view.compare = CompareWith::kPreviousPeriod;
+        } else if (found->second == "year") {
+            view.compare = CompareWith::kYearEarlier;
+        } else {
+            return UsageError("recap", "--compare takes previous or year", kUsage);
+        }
+    }
+    if (auto found = parsed.values.find("--group"); found != parsed.values.end()) {
+        view.group = found->second;
+    }
+    if (auto found = parsed.values.find("--find"); found != parsed.values.end()) {
+        view.text = found->second;
+    }
+    const bool viewed = view.everyDay || view.compare != CompareWith::kNothing;
+    if (!viewed && (!view.group.empty() || !view.text.empty())) {
+        return UsageError("recap", "--group and --find narrow --days or --compare", kUsage);
+    }
     std::string output;
     if (auto found = parsed.values.find("--output"); found != parsed.values.end()) {
         if (found->second.empty()) {
@@ -113,6 +139,28 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     if (!Click(dialog, ids::kDailySalesRecap) || !SelectDate(dialog, ids::kCalendar, start) ||
         !SelectDate(dialog, ids::kCalendar, stop)) {
         return Failure("recap", "the main dialog did not take the dates");
+    }
+    // What the notes line of the dialog says of the range, one line each; the output and the
+    // exit status do not depend on it.
+    if (parsed.Has("--verbose")) {
+        for (const std::string& day : DayColumnLines(dialog.RangeOfRecap())) {
+            std::fprintf(stderr, "tolvane-cli recap: %s\n", day.c_str());
+        }
+    }
+    for (const std::string& note : dialog.RangeNotesOfScan()) {
+        std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
+    }
+    if (viewed) {
+        const std::string path =
+            output.empty()
+                ? RangeViewFileName(dialog.m_strStoreNumber, dialog.m_strStartQueueFile, view)
+                : output;
+        if (Status written = WriteRangeView(path, dialog.BuildView(view)); !written.ok()) {
+            return Failure("recap",
+                           "cannot write the file " + HostPath(path) + ": " + written.reason());
+        }
+        PrintLine(HostPath(path));
+        return kExitOk;
     }
     const std::string path = output.empty() ? dialog.RecapFilePath() : output;
     if (Status written = dialog.WriteRecapTable(path); !written.ok()) {

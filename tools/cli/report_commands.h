@@ -9,7 +9,11 @@ namespace tolvane {
 
 // recap START STOP [--server NAME] [--output FILE]: the sales recap of the days START to STOP
 // (YYYY-MM-DD), written as Write File writes it, to FILE (a path of this host) or else to the
-// recap file's own path; prints the host path written.
+// recap file's own path; prints the host path written. --days writes the every-day view
+// instead, --compare previous|year adds PrevSold and Change (recap/range_view.h), both to
+// their own file beside the recap file unless --output names one; --group and --find narrow
+// them. The notes on the range go to standard error, one a line, and with --verbose the dates
+// of each Day column before them; neither changes the exit status or the file.
 int RunRecapCommand(std::span<const std::string> arguments);
 
 // store: the store number and the four location lines as the main dialog holds them after

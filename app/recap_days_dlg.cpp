@@ -1,0 +1,186 @@
+#include "app/recap_days_dlg.h"
+
+#include "app/reports_dlg.h"
+#include "host/process.h"
+#include "recap/recap_print.h"
+#include "res/control_ids.h"
+
+namespace tolvane {
+namespace {
+
+namespace ids = days_ids;
+
+// The printed view's title, 24 characters as the recap's is.
+constexpr std::string_view kDaysTitle = "   Item SALES BY DATE   ";
+
+// A cell is drawn with this much room beside its text, as in the recap's list.
+constexpr int kCellMargin = 15;
+
+const ClickEntry<CRecapDaysDlg> kClickTable[] = {
+    {ids::kCompare, &CRecapDaysDlg::OnClickCompare},
+    {ids::kGroup, &CRecapDaysDlg::OnClickGroup},
+    {ids::kFind, &CRecapDaysDlg::OnClickFind},
+    {ids::kWriteFile, &CRecapDaysDlg::OnClickWriteFile},
+    {ids::kPrint, &CRecapDaysDlg::OnClickPrint},
+    {ids::kBack, &CRecapDaysDlg::OnClickBack},
+};
+
+std::string_view CompareCaption(CompareWith with) {
+    switch (with) {
+        case CompareWith::kPreviousPeriod:
+            return "Compare: previous period";
+        case CompareWith::kYearEarlier:
+            return "Compare: a year earlier";
+        case CompareWith::kNothing:
+            break;
+    }
+    return "Compare: none";
+}
+
+}  // namespace
+
+CRecapDaysDlg::CRecapDaysDlg(CReportsDlg& recap) : Dialog(IDD_RECAP_DAYS), m_recap(recap) {
+    m_options.everyDay = true;
+    // On screen a subtotal row's change is that of its group's total units.
+    m_options.unitsCompared = true;
+}
+
+void CRecapDaysDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(ids::kList, m_List);
+    dx.Control(ids::kBanner, m_btnBanner);
+    dx.Control(ids::kCompare, m_btnCompare);
+    dx.Control(ids::kGroup, m_btnGroup);
+    dx.Control(ids::kFindText, m_edtFindText);
+    dx.Control(ids::kNotes, m_stcNotes);
+}
+
+bool CRecapDaysDlg::OnClickEvent(int id) {
+    return DispatchClick(*this, kClickTable, id);
+}
+
+bool CRecapDaysDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_List.SetAltRowBkColor(MakeRgb(255, 255, 180));
+    m_List.SetAltRowTextColor(MakeRgb(0, 0, 0));
+    m_groups = RecapGroups(m_recap.RecapRows());
+    ShowView();
+    return true;
+}
+
+void CRecapDaysDlg::ShowView() {
+    m_view = m_recap.BuildView(m_options);
+
+    m_List.SetRedraw(false);
+    m_List.DeleteAllItems();
+    while (m_List.DeleteColumn(0)) {
+    }
+    std::vector<int> widths;
+    for (std::size_t column = 0; column < m_view.titles.size(); ++column) {
+        std::string_view title = m_view.titles[column];
+        int width = m_List.GetStringWidth(title) + kCellMargin;
+        m_List.InsertColumn(static_cast<int>(column), title,
+                            column < 3 ? LVCFMT_LEFT : LVCFMT_RIGHT, width,
+                            static_cast<int>(column));
+        widths.push_back(width);
+    }
+    for (std::size_t row = 0; row < m_view.rows.size(); ++row) {
+        const std::vector<std::string>& cells = m_view.rows[row];
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            m_List.AddItem(static_cast<int>(row), static_cast<int>(column), cells[column]);
+            int width = m_List.GetStringWidth(cells[column]) + kCellMargin;
+            if (width > widths[column]) {
+                widths[column] = width;
+            }
+        }
+    }
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        m_List.SetColumnWidth(static_cast<int>(column), widths[column]);
+    }
+    m_List.SetRedraw(true);
+
+    std::vector<Date> dates = m_recap.RecapDates();
+    std::string banner = dates.empty() ? std::string("Every day: no day in the range")
+                                       : "Every day, " + IsoDateText(dates.front()) + " to " +
+                                             IsoDateText(dates.back());
+    if (m_nGroup >= 0) {
+        banner += ", group " + m_groups[m_nGroup];
+    }
+    if (!m_options.text.empty()) {
+        banner += ", items holding \"" + m_options.text + "\"";
+    }
+    ShowBannerText(m_btnBanner, banner);
+    m_btnCompare.SetWindowText(CompareCaption(m_options.compare));
+    m_btnGroup.SetWindowText(m_nGroup < 0 ? std::string("Group: all")
+                                          : "Group: " + m_groups[m_nGroup]);
+}
+
+void CRecapDaysDlg::OnClickCompare() {
+    switch (m_options.compare) {
+        case CompareWith::kNothing:
+            m_options.compare = CompareWith::kPreviousPeriod;
+            break;
+        case CompareWith::kPreviousPeriod:
+            m_options.compare = CompareWith::kYearEarlier;
+            break;
+        case CompareWith::kYearEarlier:
+            m_options.compare = CompareWith::kNothing;
+            break;
+    }
+    ShowView();
+}
+
+void CRecapDaysDlg::OnClickGroup() {
+    ++m_nGroup;
+    if (m_nGroup >= static_cast<int>(m_groups.size())) {
+        m_nGroup = -1;
+    }
+    m_options.group = m_nGroup < 0 ? std::string() : m_groups[m_nGroup];
+    ShowView();
+}
+
+void CRecapDaysDlg::OnClickFind() {
+    m_options.text = m_edtFindText.GetWindowText();
+    ShowView();
+}
+
+Status CRecapDaysDlg::WriteViewFile() {
+    RangeViewOptions naming = m_options;
+    m_strViewFile =
+        RangeViewFileName(m_recap.m_strStoreNumber, m_recap.m_strStartQueueFile, naming);
+    Status written = WriteRangeView(m_strViewFile, m_view);
+    if (!written.ok()) {
+        m_stcNotes.SetWindowText("NOT written: " + m_strViewFile +
+                                 " could not be written: " + written.reason() + ".");
+    }
+    return written;
+}
+
+void CRecapDaysDlg::OnClickWriteFile() {
+    if (WriteViewFile().ok()) {
+        m_stcNotes.SetWindowText("Written to " + m_strViewFile);
+    }
+}
+
+void CRecapDaysDlg::OnClickPrint() {
+    if (!WriteViewFile().ok()) {
+        return;
+    }
+    std::string parameters =
+        PrintParameters(m_strViewFile, RangeViewColumnLetters(m_view),
+                        {kDaysTitle, m_recap.m_strLocation1, m_recap.m_strLocation2,
+                         m_recap.m_strStartDate, m_recap.m_strStopDate});
+    if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
+        AfxMessageBox("Error Executing Shell Execute HDM350 ");
+        m_stcNotes.SetWindowText("Written to " + m_strViewFile +
+                                 "; the report printer could not be started");
+        return;
+    }
+    m_stcNotes.SetWindowText("Written to " + m_strViewFile + " and sent to the report printer");
+}
+
+void CRecapDaysDlg::OnClickBack() {
+    EndDialog(IDOK);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,57 @@
+#pragma once
+// The recap's every-day view: one column per calendar date of the range, in calendar order,
+// for any length of range, beside the recap's own columns. The person can put the previous
+// period or the same dates a year earlier beside it (PrevSold and Change), narrow it to one
+// group or to the items whose description holds a text, write it to its own file beside the
+// recap file and print it. The recap file itself is never touched here.
+#include <string>
+#include <vector>
+
+#include "controls/btn_enh.h"
+#include "controls/sort_list_ctrl.h"
+#include "framework/dialog.h"
+#include "recap/range_view.h"
+
+namespace tolvane {
+
+class CReportsDlg;
+
+class CRecapDaysDlg : public Dialog {
+  public:
+    // The view shows the recap of `recap`, which outlives it.
+    explicit CRecapDaysDlg(CReportsDlg& recap);
+
+    RangeViewOptions m_options;         // starts as every day, no comparison, no filter
+    RangeView m_view;                   // what the list shows
+    std::string m_strViewFile;          // the view's file, last written
+    std::vector<std::string> m_groups;  // the recap's groups, for the Group button
+
+    CSortListCtrl m_List;
+    CBtnEnh m_btnBanner;
+    CBtnEnh m_btnCompare;
+    CBtnEnh m_btnGroup;
+    CEdit m_edtFindText;
+    CStatic m_stcNotes;
+
+    // Rebuilds the view with m_options and shows it.
+    void ShowView();
+    void OnClickCompare();
+    void OnClickGroup();
+    void OnClickFind();
+    // Writes the view's file and says on the notes line where it went or why not.
+    Status WriteViewFile();
+    void OnClickWriteFile();
+    void OnClickPrint();
+    void OnClickBack();
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnClickEvent(int id) override;
+
+  private:
+    CReportsDlg& m_recap;
+    int m_nGroup = -1;  // index into m_groups; -1 for every group
+};
+
+}  // namespace tolvane

@@ -1,0 +1,225 @@
+#include "recap/range_scan.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "recap/queue_line.h"
+#include "recap/queue_scan.h"
+
+namespace tolvane {
+namespace {
+
+// A note that lists dates names at most this many runs of days; a longer list would no longer
+// fit the notes line, and its count still says how much is missing.
+constexpr std::size_t kMaxRunsInNote = 8;
+
+struct DateRun {
+    Date first;
+    Date last;
+};
+
+// `dates` in calendar order, repeats dropped, as runs of consecutive days.
+std::vector<DateRun> RunsOf(const std::vector<Date>& dates) {
+    std::vector<DateRun> runs;
+    for (const Date& date : dates) {
+        if (!runs.empty()) {
+            long long last = DaysFromCivil(runs.back().last);
+            long long day = DaysFromCivil(date);
+            if (day == last) {
+                continue;
+            }
+            if (day == last + 1) {
+                runs.back().last = date;
+                continue;
+            }
+        }
+        runs.push_back({date, date});
+    }
+    return runs;
+}
+
+std::string RunsText(const std::vector<DateRun>& runs, std::size_t limit) {
+    std::string text;
+    std::size_t shown = 0;
+    for (const DateRun& run : runs) {
+        if (shown == limit) {
+            text += " and " + std::to_string(runs.size() - shown) + " more";
+            break;
+        }
+        text += shown > 0 ? ", " : "";
+        text += IsoDateText(run.first);
+        if (!(run.last == run.first)) {
+            text += " to " + IsoDateText(run.last);
+        }
+        ++shown;
+    }
+    return text;
+}
+
+std::string Plural(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+Date QueueFileDate(std::string_view name) {
+    int key = QueueDateKey(name);
+    return {key / 10000, key / 100 % 100, key % 100};
+}
+
+std::string IsoDateText(const Date& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::string DateListText(const std::vector<Date>& dates) {
+    return RunsText(RunsOf(dates), static_cast<std::size_t>(-1));
+}
+
+std::vector<Date> DatesOfRange(const Date& start, const Date& stop) {
+    std::vector<Date> dates;
+    long long first = DaysFromCivil(start);
+    long long last = DaysFromCivil(stop);
+    if (last >= first) {
+        dates.reserve(static_cast<std::size_t>(last - first + 1));
+    }
+    for (long long day = first; day <= last; ++day) {
+        dates.push_back(CivilFromDays(day));
+    }
+    return dates;
+}
+
+void RangeScan::Run(std::string_view directory, std::vector<std::string> names,
+                    const std::vector<std::string_view>& plus, bool fileByFile) {
+    m_files.clear();
+    m_files.reserve(names.size());
+    m_tally.Reset(plus, fileByFile ? static_cast<int>(names.size()) : 1);
+    for (std::string& name : names) {
+        RangeFile file;
+        file.date = QueueFileDate(name);
+        int day = fileByFile ? static_cast<int>(m_files.size()) + 1 : 1;
+        file.read = CountQueueFile(std::string(directory) + name, day, &m_tally);
+        file.name = std::move(name);
+        m_files.push_back(std::move(file));
+    }
+}
+
+std::int64_t RangeScan::FileQuantity(int row, int file) const {
+    return m_tally.DayQuantity(row, file + 1);
+}
+
+std::int64_t RangeScan::RecapDayQuantity(int row, int day) const {
+    const int files = static_cast<int>(m_files.size());
+    if (day < 1 || day > SalesTally::kDayCount) {
+        return 0;
+    }
+    if (day < SalesTally::kDayCount) {
+        return day <= files ? FileQuantity(row, day - 1) : 0;
+    }
+    std::int64_t quantity = 0;
+    for (int file = SalesTally::kDayCount - 1; file < files; ++file) {
+        quantity += FileQuantity(row, file);
+    }
+    return quantity;
+}
+
+std::vector<int> RangeScan::FilesOfRecapDay(int day) const {
+    std::vector<int> files;
+    for (int file = 0; file < static_cast<int>(m_files.size()); ++file) {
+        if (RecapDayOfFile(file) == day) {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> DayColumnLines(const RangeScan& scan) {
+    std::vector<std::string> lines;
+    for (int day = 1; day <= SalesTally::kDayCount; ++day) {
+        std::vector<Date> dates;
+        for (int file : scan.FilesOfRecapDay(day)) {
+            dates.push_back(scan.Files()[file].date);
+        }
+        if (!dates.empty()) {
+            lines.push_back("Day" + std::to_string(day) + " " + DateListText(dates));
+        }
+    }
+    return lines;
+}
+
+std::string DayColumnsText(const RangeScan& scan) {
+    std::string text;
+    for (const std::string& line : DayColumnLines(scan)) {
+        text += text.empty() ? "" : "   ";
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan& scan) {
+    std::vector<std::string> notes;
+    if (DaysFromCivil(facts.stop) < DaysFromCivil(facts.start)) {
+        notes.push_back("The stop date " + IsoDateText(facts.stop) + " is before the start date " +
+                        IsoDateText(facts.start) + ": no day is counted.");
+        return notes;
+    }
+    if (!facts.directoryReached) {
+        std::string note =
+            "The queue directory " + std::string(facts.directory) + " cannot be reached";
+        note += facts.server.empty()
+                    ? std::string(".")
+                    : ": is the POS server " + std::string(facts.server) + " on and shared?";
+        notes.push_back(note + " No day is counted.");
+        return notes;
+    }
+
+    std::map<long long, int> filesOfDay;
+    std::vector<Date> unread;
+    std::string undated;
+    for (const RangeFile& file : scan.Files()) {
+        if (!IsValidDate(file.date)) {
+            // A name whose date key falls in the range without being a day of the calendar:
+            // the recap counts it, but no date column can hold it.
+            undated += undated.empty() ? "" : ", ";
+            undated += file.name;
+            continue;
+        }
+        ++filesOfDay[DaysFromCivil(file.date)];
+        if (!file.read) {
+            unread.push_back(file.date);
+        }
+    }
+    std::vector<Date> missing;
+    for (const Date& date : DatesOfRange(facts.start, facts.stop)) {
+        if (filesOfDay.find(DaysFromCivil(date)) == filesOfDay.end()) {
+            missing.push_back(date);
+        }
+    }
+    if (!missing.empty()) {
+        notes.push_back("No queue file for " + Plural(missing.size(), "day", "days") + ": " +
+                        RunsText(RunsOf(missing), kMaxRunsInNote) + ".");
+    }
+    std::string repeated;
+    for (const auto& [day, count] : filesOfDay) {
+        if (count > 1) {
+            repeated += repeated.empty() ? "" : ", ";
+            repeated += IsoDateText(CivilFromDays(day)) + " (" + std::to_string(count) + ")";
+        }
+    }
+    if (!repeated.empty()) {
+        notes.push_back("More than one queue file, all counted, for " + repeated + ".");
+    }
+    if (!undated.empty()) {
+        notes.push_back("Queue file named with no real date, counted in Sold but under no date: " +
+                        undated + ".");
+    }
+    if (!unread.empty()) {
+        notes.push_back("Queue file could not be read, its sales are missing: " +
+                        RunsText(RunsOf(unread), kMaxRunsInNote) + ".");
+    }
+    return notes;
+}
+
+}  // namespace tolvane

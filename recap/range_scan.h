@@ -1,0 +1,86 @@
+#pragma once
+// The recap's range seen whole. One scan reads each queue file of the range once and keeps its
+// sales file by file; the recap's Day1 to Day7, the every-day view (one column per calendar
+// date), the comparison with another period and the notes on the range are all taken from it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dates.h"
+#include "recap/sales_tally.h"
+
+namespace tolvane {
+
+// A queue file of the range: its bare name, the date its name holds, and whether it could be
+// read (a file that vanished or is held open by another program counts nothing).
+struct RangeFile {
+    std::string name;
+    Date date;
+    bool read = false;
+};
+
+// The date a queue file name holds (QueueDateKey's pieces); not checked to be a real day.
+Date QueueFileDate(std::string_view name);
+// "YYYY-MM-DD".
+std::string IsoDateText(const Date& date);
+// The dates of `dates` (in calendar order, repeats allowed) as a short text: single dates and
+// runs of consecutive days, "2026-12-06, 2026-12-08 to 2026-12-10".
+std::string DateListText(const std::vector<Date>& dates);
+
+// Every calendar date from `start` to `stop`, both included; none when stop is before start.
+std::vector<Date> DatesOfRange(const Date& start, const Date& stop);
+
+class RangeScan {
+  public:
+    // Reads the files `names` of `directory` (a Windows path ending in a backslash), given in
+    // the order QueueFilesOfRange gives them, each once, for the recap rows whose PLU cell
+    // texts are `plus`. Nothing of an earlier scan remains. With `fileByFile` false only the
+    // range's totals are kept (SoldQuantity), as a comparison needs: every file counts as the
+    // first, and the per-file figures below are not to be asked for.
+    void Run(std::string_view directory, std::vector<std::string> names,
+             const std::vector<std::string_view>& plus, bool fileByFile = true);
+
+    const std::vector<RangeFile>& Files() const { return m_files; }
+    int RowCount() const { return m_tally.RowCount(); }
+    // The sales of `row` in file `file` (0 for the first file of the range).
+    std::int64_t FileQuantity(int row, int file) const;
+    // The sales of `row` over the whole range.
+    std::int64_t SoldQuantity(int row) const { return m_tally.SoldQuantity(row); }
+    // The sales of `row` in the recap's Day column `day` (1 to 7): the day-th file of the
+    // range, Day7 collecting the 7th and every later file.
+    std::int64_t RecapDayQuantity(int row, int day) const;
+    // The files that the recap's Day column `day` (1 to 7) holds, as indexes into Files().
+    std::vector<int> FilesOfRecapDay(int day) const;
+
+  private:
+    std::vector<RangeFile> m_files;
+    SalesTally m_tally;  // one day per file
+};
+
+// The recap Day column of the file with index `file` (from 0) of the range.
+inline int RecapDayOfFile(int file) {
+    return file < SalesTally::kDayCount ? file + 1 : SalesTally::kDayCount;
+}
+
+// One line for the list's Day columns: each column that holds a file with the date or dates
+// it holds, "Day1 2026-12-06   Day2 2026-12-07 ...   Day7 2026-12-12 to 2026-12-30"; empty when
+// no file was taken.
+std::string DayColumnsText(const RangeScan& scan);
+// The same, one Day column a line: "Day1 2026-12-06".
+std::vector<std::string> DayColumnLines(const RangeScan& scan);
+
+// What the person must know of a recap's range, one sentence a line, dates as YYYY-MM-DD: a
+// stop date before the start date, a queue directory that cannot be reached (naming the
+// server when it is not this computer), days without a queue file, dates with more than one,
+// files that could not be read. None when the range was counted whole.
+struct RangeNoteFacts {
+    Date start;
+    Date stop;
+    bool directoryReached = true;
+    std::string_view directory;  // the queue directory, as the program names it
+    std::string_view server;     // the POS server's name; empty when it is this computer
+};
+std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan& scan);
+
+}  // namespace tolvane

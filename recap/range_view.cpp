@@ -1,0 +1,247 @@
+#include "recap/range_view.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/text.h"
+#include "host/text_file.h"
+#include "recap/recap_file.h"
+
+namespace tolvane {
+namespace {
+
+constexpr int kDescriptionColumn = 2;
+// Product, PLU, Description, Sold, Units and TlUnitsSold: the columns every view starts with.
+constexpr int kLeadingColumns = 6;
+
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool HoldsNoCase(std::string_view text, std::string_view part) {
+    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                             [](char a, char b) { return Lower(a) == Lower(b); });
+    return found != text.end() || part.empty();
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && HoldsNoCase(a, b);
+}
+
+bool IsSubtotal(const RecapRowCells& row) {
+    return row.cells[kRecapColumnProduct].empty();
+}
+
+// The group name of each row: the description of the subtotal row that closes its group.
+std::vector<std::string> GroupOfRows(std::span<const RecapRowCells> rows) {
+    std::vector<std::string> groups(rows.size());
+    std::size_t open = 0;  // first row of the group not yet closed
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (IsSubtotal(rows[row])) {
+            for (std::size_t member = open; member <= row; ++member) {
+                groups[member] = rows[row].cells[kDescriptionColumn];
+            }
+            open = row + 1;
+        }
+    }
+    return groups;
+}
+
+std::string QuantityCell(std::int64_t quantity) {
+    return quantity == 0 ? std::string() : FormatCount(ClampCount(quantity));
+}
+
+}  // namespace
+
+bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date* otherStart,
+                    Date* otherStop) {
+    long long first = DaysFromCivil(start);
+    long long last = DaysFromCivil(stop);
+    if (last < first) {
+        return false;
+    }
+    switch (with) {
+        case CompareWith::kPreviousPeriod:
+            *otherStart = CivilFromDays(first - (last - first + 1));
+            *otherStop = CivilFromDays(first - 1);
+            return true;
+        case CompareWith::kYearEarlier: {
+            auto yearEarlier = [](Date date) {
+                --date.year;
+                date.day = std::min(date.day, DaysInMonth(date.year, date.month));
+                return date;
+            };
+            *otherStart = yearEarlier(start);
+            *otherStop = yearEarlier(stop);
+            return true;
+        }
+        case CompareWith::kNothing:
+            break;
+    }
+    return false;
+}
+
+std::vector<std::string> RecapGroups(std::span<const RecapRowCells> rows) {
+    std::vector<std::string> names;
+    std::vector<std::string> groups = GroupOfRows(rows);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        bool closes = IsSubtotal(rows[row]);
+        bool lastOpen = row + 1 == rows.size() && !closes;
+        if (closes || lastOpen) {
+            names.push_back(groups[row]);
+        }
+    }
+    return names;
+}
+
+RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
+                         const std::vector<Date>& dates, const RangeScan* other,
+                         const RangeViewOptions& options) {
+    const bool compared = options.compare != CompareWith::kNothing && other != nullptr;
+    RangeView view;
+    for (int column = 0; column < kLeadingColumns; ++column) {
+        view.titles.push_back(column == kRecapColumnTotalUnits ? "TlUnitsSold"
+                                                               : kRecapColumns[column].title);
+    }
+    if (compared) {
+        view.titles.push_back("PrevSold");
+        view.titles.push_back("Change");
+        if (options.unitsCompared) {
+            view.titles.push_back("PrevTlUnits");
+            view.titles.push_back("TlChange");
+        }
+    }
+    if (options.everyDay) {
+        for (const Date& date : dates) {
+            view.titles.push_back(IsoDateText(date));
+        }
+    } else {
+        for (int column = kRecapColumnDay1; column < kRecapColumnCount; ++column) {
+            view.titles.push_back(kRecapColumns[column].title);
+        }
+    }
+
+    // Each file's date as a column of the view: files of one date count into that date.
+    std::vector<int> columnOfFile;
+    if (options.everyDay) {
+        long long first = dates.empty() ? 0 : DaysFromCivil(dates.front());
+        for (const RangeFile& file : scan.Files()) {
+            long long at = IsValidDate(file.date) ? DaysFromCivil(file.date) - first : -1;
+            columnOfFile.push_back(
+                at >= 0 && at < static_cast<long long>(dates.size()) ? static_cast<int>(at) : -1);
+        }
+    }
+
+    // What each row's PrevSold cell reads, and the total units a recap of the other period
+    // shows, worked out over every row as the recap works them out, before any row is left out.
+    std::vector<std::string> prevSold(rows.size());
+    std::vector<int> prevTotalUnits(rows.size(), 0);
+    if (compared) {
+        std::int64_t groupSum = 0;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const int rowNumber = static_cast<int>(index);
+            std::int64_t sales = rowNumber < other->RowCount() ? other->SoldQuantity(rowNumber) : 0;
+            prevSold[index] =
+                sales == 0 ? rows[index].startSold : AddToCountCell(rows[index].startSold, sales);
+            if (IsSubtotal(rows[index])) {
+                prevTotalUnits[index] = ClampCount(groupSum);
+                groupSum = 0;
+            } else {
+                prevTotalUnits[index] =
+                    ItemTotalUnits(prevSold[index], rows[index].cells[kRecapColumnUnits]);
+                groupSum += prevTotalUnits[index];
+            }
+        }
+    }
+
+    std::vector<std::string> groups = GroupOfRows(rows);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const RecapRowCells& row = rows[index];
+        if (!options.group.empty() && !SameNoCase(groups[index], options.group)) {
+            continue;
+        }
+        if (!HoldsNoCase(row.cells[kDescriptionColumn], options.text)) {
+            continue;
+        }
+        const int rowNumber = static_cast<int>(index);
+        std::vector<std::string> cells(row.cells.begin(), row.cells.begin() + kLeadingColumns);
+        if (compared) {
+            std::int64_t change = std::int64_t{ParseCount(row.cells[kRecapColumnSold])} -
+                                  std::int64_t{ParseCount(prevSold[index])};
+            cells.push_back(prevSold[index]);
+            cells.push_back(FormatCount(change));
+            if (options.unitsCompared) {
+                std::int64_t unitsChange =
+                    std::int64_t{ParseCount(row.cells[kRecapColumnTotalUnits])} -
+                    std::int64_t{prevTotalUnits[index]};
+                cells.push_back(FormatCount(prevTotalUnits[index]));
+                cells.push_back(FormatCount(unitsChange));
+            }
+        }
+        if (options.everyDay) {
+            std::vector<std::int64_t> quantities(dates.size(), 0);
+            if (rowNumber < scan.RowCount()) {
+                for (std::size_t file = 0; file < columnOfFile.size(); ++file) {
+                    if (columnOfFile[file] >= 0) {
+                        quantities[static_cast<std::size_t>(columnOfFile[file])] +=
+                            scan.FileQuantity(rowNumber, static_cast<int>(file));
+                    }
+                }
+            }
+            for (std::int64_t quantity : quantities) {
+                cells.push_back(QuantityCell(quantity));
+            }
+        } else {
+            cells.insert(cells.end(), row.cells.begin() + kRecapColumnDay1, row.cells.end());
+        }
+        view.rows.push_back(std::move(cells));
+    }
+    return view;
+}
+
+std::string RangeViewFileName(std::string_view storeNumber, std::string_view startQueueFile,
+                              const RangeViewOptions& options) {
+    std::string name = RecapFileName(storeNumber, startQueueFile);
+    name.resize(name.size() - 4);  // ".csv"
+    if (options.everyDay) {
+        name += "-days";
+    }
+    if (options.compare == CompareWith::kPreviousPeriod) {
+        name += "-prev";
+    } else if (options.compare == CompareWith::kYearEarlier) {
+        name += "-year";
+    }
+    return name + ".csv";
+}
+
+std::string RangeViewLine(std::span<const std::string> cells) {
+    std::string line;
+    for (const std::string& cell : cells) {
+        line += cell;
+        line += ',';
+    }
+    return line;
+}
+
+Status WriteRangeView(std::string_view path, const RangeView& view) {
+    TextFileWriter writer;
+    if (!writer.Open(path)) {
+        return writer.status();
+    }
+    writer.WriteLine(RangeViewLine(view.titles));
+    for (const std::vector<std::string>& row : view.rows) {
+        writer.WriteLine(RangeViewLine(row));
+    }
+    writer.Commit();
+    return writer.status();
+}
+
+std::string RangeViewColumnLetters(const RangeView& view) {
+    std::string letters;
+    for (std::size_t column = 0; column < view.titles.size(); ++column) {
+        letters += column < 3 ? 'L' : 'R';
+    }
+    return letters;
+}
+
+}  // namespace tolvane
