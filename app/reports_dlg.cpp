@@ -135,7 +135,10 @@ bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     if (m_strServerName.empty()) {
         m_strServerName = m_strComputerName;
     }
-    m_bServerLocal = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
+    // The server may be named by any of this computer's names: a DNS name longer than the
+    // NetBIOS name is this computer too.
+    m_bServerLocal = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName) ||
+                     IsThisComputer(m_strServerName);
     m_strRootDir = m_bServerLocal ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
     return m_bServerLocal;
 }
