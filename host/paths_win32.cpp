@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/paths.h"
@@ -69,6 +70,38 @@ bool IsWithin(std::string_view path, const std::string& root) {
     return path.size() == root.size() || IsSeparator(root.back()) || IsSeparator(path[root.size()]);
 }
 
+// `base` (a drive "X:", a root directory, or "\\" before a server) and the components of
+// `rest` joined by '\\'; "." is skipped, ".." removes the component before it but never one of
+// the first `fixedCount` (the server and share of a UNC path) nor the base.
+std::string Normalized(std::string base, std::string_view rest, std::size_t fixedCount) {
+    base = WithoutTrailingSeparators(base);
+    if (base.size() == 3 && base[1] == ':') {
+        base.pop_back();  // "X:\\" as a root: the separator comes with the first component
+    }
+    std::vector<std::string_view> resolved;
+    for (std::string_view part : SplitComponents(rest)) {
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (resolved.size() > fixedCount) {
+                resolved.pop_back();
+            }
+            continue;
+        }
+        resolved.push_back(part);
+    }
+    std::string host = base;
+    for (std::string_view part : resolved) {
+        host += '\\';
+        host.append(part);
+    }
+    if (resolved.empty() && host.size() == 2 && host[1] == ':') {
+        host += '\\';  // the drive's root, not its current directory
+    }
+    return host;
+}
+
 std::string CurrentHostDirectory() {
     const DWORD size = GetCurrentDirectoryW(0, nullptr);
     std::wstring directory(size, L'\0');
@@ -127,40 +160,27 @@ std::string HostPath(std::string_view windowsPath) {
         base = driveC.empty() ? std::string("C:") : driveC;
         rest = windowsPath;
     } else {
-        // Relative to the current directory, and ".." may climb out of it.
+        // Relative to the current directory, and ".." may climb out of it, but not out of the
+        // directory that stands for drive C: or a share: the current directory is taken as the
+        // program's path there.
         std::string current = CurrentHostDirectory();
         if (current.empty()) {
             return std::string(windowsPath);
         }
-        return HostPath(WithoutTrailingSeparators(current) + "\\" + std::string(windowsPath));
-    }
-    base = WithoutTrailingSeparators(base);
-    if (base.size() == 3 && base[1] == ':') {
-        base.pop_back();  // "X:\" as a root: the separator comes with the first component
-    }
-
-    std::vector<std::string_view> resolved;
-    for (std::string_view part : SplitComponents(rest)) {
-        if (part == ".") {
-            continue;
+        const std::string joined = current + "\\" + std::string(windowsPath);
+        if (IsWithin(current, driveC)) {
+            return HostPath("C:\\" + joined.substr(driveC.size()));
         }
-        if (part == "..") {
-            if (resolved.size() > fixedCount) {
-                resolved.pop_back();
-            }
-            continue;
+        if (IsWithin(current, uncRoot)) {
+            return HostPath("\\\\" + joined.substr(uncRoot.size()));
         }
-        resolved.push_back(part);
+        // Elsewhere the current directory is a directory of this host, never moved.
+        if (joined.size() >= 2 && IsSeparator(joined[0]) && IsSeparator(joined[1])) {
+            return Normalized("\\", std::string_view(joined).substr(2), 2);
+        }
+        return Normalized(joined.substr(0, 2), std::string_view(joined).substr(2), 0);
     }
-    std::string host = base;
-    for (std::string_view part : resolved) {
-        host += '\\';
-        host.append(part);
-    }
-    if (resolved.empty() && host.size() == 2 && host[1] == ':') {
-        host += '\\';  // the drive's root, not its current directory
-    }
-    return host;
+    return Normalized(std::move(base), rest, fixedCount);
 }
 
 }  // namespace tolvane
