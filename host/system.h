@@ -17,7 +17,7 @@ struct LocalDateTime {
     int second = 0;
 };
 
-// This computer's name (as GetComputerNameA gives it: on Windows the NetBIOS name; elsewhere
+// This computer's name (on Windows the NetBIOS name, as GetComputerName gives it; elsewhere
 // the host name up to its first dot). Empty optional when it cannot be read.
 std::optional<std::string> ComputerName();
 

@@ -140,8 +140,14 @@ bool TextFileWriter::Commit() {
         ok = Fail(WriteFailure(errno));
     }
     m_file = nullptr;
-    // The rename is written through: it is on the disk when MoveFileEx returns.
+    // The rename is written through: it is on the disk when MoveFileEx returns. A file made
+    // read-only since Open is not replaced either: Windows refuses that by itself, and the
+    // check says so on every file system (some replace a read-only file all the same).
     const std::wstring target = win32::WidePath(m_targetPath);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (ok && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        ok = Fail(ReadOnlyFile());
+    }
     if (ok && MoveFileExW(win32::WidePath(m_tempPath).c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
         ok = Fail(Win32Failure(GetLastError(), target));

@@ -118,7 +118,7 @@ std::optional<std::string> Utf16ToWindows1252(std::u16string_view text) {
         int found = -1;
         for (int byte = 0x80; byte <= 0x9F && found < 0; ++byte) {
             const char32_t codePoint = kHighControls[byte - 0x80];
-            if (codePoint == unit || (codePoint == 0xFFFD && unit == byte)) {
+            if (codePoint == 0xFFFD ? unit == byte : codePoint == unit) {
                 found = byte;
             }
         }

@@ -41,11 +41,14 @@ TempDrive::~TempDrive() {
     SetEnvironmentValue("TOLVANE_UNC_ROOT", m_strOldUncRoot);
     std::error_code ignored;
     // A file that a test made read-only is no obstacle: Windows deletes no read-only file.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_strRoot, ignored)) {
-        if (entry.is_regular_file(ignored)) {
-            SetReadOnly(entry.path().string(), false);
+    std::filesystem::recursive_directory_iterator entry(m_strRoot, ignored);
+    for (; !ignored && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(ignored)) {
+        if (entry->is_regular_file(ignored)) {
+            SetReadOnly(entry->path().string(), false);
         }
     }
+    ignored.clear();
     std::filesystem::remove_all(m_strRoot, ignored);
 }
 
