@@ -102,7 +102,10 @@ bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     if (m_strServerName.empty()) {
         m_strServerName = m_strComputerName;
     }
-    bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName);
+    // The server may be named by any of this computer's names: a DNS name longer than the
+    // NetBIOS name is this computer too.
+    bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName) ||
+                 IsThisComputer(m_strServerName);
     m_strRootDir = local ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
     return local;
 }

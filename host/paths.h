@@ -2,7 +2,11 @@
 // Windows paths on this host.
 //
 // The program speaks the paths of the POS system ("C:\POS\WS.csv", "\\REG1\C\BDrive\").
-// On Windows a path is used as it is. Elsewhere:
+// On Windows a path is used as it is ("\POS\WS.csv" and "C:name" from the root of C:, "." and
+// ".." resolved, never above a drive's root or a share), except that when TOLVANE_DRIVE_C or
+// TOLVANE_UNC_ROOT is set (a test, a demo store) drive C: or the shares live in that directory
+// as below; a path inside those directories is a host path already and is kept; the other
+// drive letters stay the real drives. Elsewhere:
 //   - drive C: is the directory $TOLVANE_DRIVE_C (default $XDG_DATA_HOME/tolvane/drive_c,
 //     $XDG_DATA_HOME defaulting to $HOME/.local/share);
 //   - a UNC path \\SERVER\SHARE\rest is $TOLVANE_UNC_ROOT/SERVER/SHARE/rest (default
@@ -32,10 +36,12 @@ namespace tolvane {
 // gives an empty string.
 std::string HostPath(std::string_view windowsPath);
 
-// The directory that stands for drive C: on this host (no trailing separator).
+// The directory that stands for drive C: on this host (no trailing separator; on Windows "C:\"
+// itself unless TOLVANE_DRIVE_C is set).
 std::string DriveCRoot();
 
-// The directory under which UNC paths live on this host (no trailing separator).
+// The directory under which UNC paths live on this host (no trailing separator; on Windows
+// "\\" itself unless TOLVANE_UNC_ROOT is set).
 std::string UncRoot();
 
 // True when a and b are equal without regard to the case of the letters A-Z.

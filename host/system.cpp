@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/paths.h"
 #include "host/system_sources.h"
 
 namespace tolvane {
@@ -29,6 +30,24 @@ std::function<std::string()>& CurrentDirectorySource() {
 
 std::optional<std::string> ComputerName() {
     return ComputerNameSource() ? ComputerNameSource()() : RealComputerName();
+}
+
+bool IsThisComputer(std::string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    if (std::optional<std::string> own = ComputerName(); own && EqualsNoCase(name, *own)) {
+        return true;
+    }
+    if (ComputerNameSource()) {
+        return false;  // a test's computer has only the name it was given
+    }
+    for (const std::string& alias : RealComputerAliases()) {
+        if (EqualsNoCase(name, alias)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string CurrentDirectory() {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -15,9 +17,15 @@ struct LocalDateTime {
     int second = 0;
 };
 
-// This computer's name (as GetComputerNameA gives it: on Windows the NetBIOS name; elsewhere
+// This computer's name (on Windows the NetBIOS name, as GetComputerName gives it; elsewhere
 // the host name up to its first dot). Empty optional when it cannot be read.
 std::optional<std::string> ComputerName();
+
+// True when `name` names this computer: its computer name (above) or, unless a test replaced
+// that, one of its other names. On Windows these are the DNS host name, which may be longer than
+// the 15 characters of the NetBIOS name, and the fully qualified DNS name; elsewhere the full
+// host name. Letter case does not matter; an empty name is no computer.
+bool IsThisComputer(std::string_view name);
 
 // The process's current directory as a Windows path ("C:\..." when it lies under the drive C:
 // directory, else the host path as it is).

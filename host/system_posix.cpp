@@ -67,6 +67,15 @@ std::optional<std::string> RealComputerName() {
     return name;
 }
 
+std::vector<std::string> RealComputerAliases() {
+    char buffer[HOST_NAME_MAX + 1] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0 ||
+        std::string_view(buffer).find('.') == std::string_view::npos) {
+        return {};
+    }
+    return {buffer};  // the fully qualified name, of which the computer name is the first label
+}
+
 std::string RealCurrentDirectory() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -4,12 +4,15 @@
 // tests can redirect.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/system.h"
 
 namespace tolvane {
 
 std::optional<std::string> RealComputerName();
+// This computer's other names (see IsThisComputer); none when there are none.
+std::vector<std::string> RealComputerAliases();
 std::string RealCurrentDirectory();
 LocalDateTime RealNow();
 

@@ -40,6 +40,9 @@ bool IsStaleTemporaryFile(WriterState writer, std::int64_t secondsSinceWritten);
 // by the pattern above, never this process's own. Failures are passed over: the save goes on.
 void RemoveStaleTemporaryFiles(const std::string& hostTarget);
 
+// Removes a temporary file of this process that is no longer wanted (a save given up).
+void RemoveTemporaryFile(const std::string& hostPath);
+
 // Makes a rename into the directory of hostPath durable, so that a power cut after a save
 // cannot bring the old file back or lose the new one. On Windows the rename itself is written
 // through, and this does nothing. Failures are passed over: the file is in place by then, and

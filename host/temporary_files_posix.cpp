@@ -70,6 +70,10 @@ void RemoveStaleTemporaryFiles(const std::string& hostTarget) {
     closedir(dir);
 }
 
+void RemoveTemporaryFile(const std::string& hostPath) {
+    unlink(hostPath.c_str());
+}
+
 void SyncDirectoryOf(const std::string& hostPath) {
     int fd = open(DirectoryOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

@@ -1,16 +1,17 @@
 #include <windows.h>
 
 #include "host/temporary_files.h"
+#include "host/win32_wide.h"
 
 namespace tolvane {
 
 namespace {
 
-// The directory part of a path, with its separator ("C:\POS\" for "C:\POS\WS.csv"); empty
-// for a bare name, which the listing then looks for in the current directory.
+// The directory part of a path, with its separator ("C:\POS\" for "C:\POS\WS.csv"); the
+// current directory (".\") for a bare name.
 std::string DirectoryWithSeparator(const std::string& hostPath) {
-    std::string::size_type cut = hostPath.find_last_of("\\/:");
-    return cut == std::string::npos ? std::string() : hostPath.substr(0, cut + 1);
+    std::string::size_type cut = hostPath.find_last_of("\\/");
+    return cut == std::string::npos ? std::string(".\\") : hostPath.substr(0, cut + 1);
 }
 
 WriterState StateOf(std::uint32_t pid) {
@@ -47,9 +48,13 @@ std::uint32_t CurrentProcessId() {
 }
 
 void RemoveStaleTemporaryFiles(const std::string& hostTarget) {
-    const std::string directory = DirectoryWithSeparator(hostTarget);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((directory + "*.~tv*").c_str(), &data);
+    const std::wstring directory = win32::WidePath(DirectoryWithSeparator(hostTarget));
+    if (directory.empty()) {
+        return;
+    }
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((directory + L"*.~tv*").c_str(), FindExInfoBasic, &data,
+                                   FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -58,12 +63,20 @@ void RemoveStaleTemporaryFiles(const std::string& hostTarget) {
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
             continue;
         }
-        std::optional<std::uint32_t> pid = TemporaryFileProcess(data.cFileName);
+        const std::optional<std::string> name = win32::Narrow(data.cFileName);
+        const std::optional<std::uint32_t> pid = name ? TemporaryFileProcess(*name) : std::nullopt;
         if (pid && IsStaleTemporaryFile(StateOf(*pid), SecondsSince(data.ftLastWriteTime))) {
-            DeleteFileA((directory + data.cFileName).c_str());
+            DeleteFileW((directory + data.cFileName).c_str());
         }
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
+}
+
+void RemoveTemporaryFile(const std::string& hostPath) {
+    const std::wstring path = win32::WidePath(hostPath);
+    if (!path.empty()) {
+        DeleteFileW(path.c_str());
+    }
 }
 
 void SyncDirectoryOf(const std::string&) {

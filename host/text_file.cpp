@@ -7,6 +7,7 @@
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "host/temporary_files.h"
 
 namespace tolvane {
 
@@ -124,7 +125,7 @@ void TextFileWriter::Abandon() {
     if (m_file != nullptr) {
         std::fclose(m_file);
         m_file = nullptr;
-        std::remove(m_tempPath.c_str());
+        RemoveTemporaryFile(m_tempPath);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -7,35 +8,116 @@
 #include "host/paths.h"
 #include "host/temporary_files.h"
 #include "host/text_file.h"
+#include "host/win32_wide.h"
 
 namespace tolvane {
+
+namespace {
+
+// True when another program holds the file open without letting it be replaced (a recap CSV
+// open in a spreadsheet): opening it for deletion, sharing everything, is then refused.
+bool HeldOpenByAnother(const std::wstring& path) {
+    HANDLE probe =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_LOCK_VIOLATION;
+    }
+    CloseHandle(probe);
+    return false;
+}
+
+Status ReadOnlyFile() {
+    return Status::Failed(StatusCode::kReadOnly, "the file is read-only");
+}
+
+Status InUse() {
+    return Status::Failed(StatusCode::kInUse, "another program has the file open");
+}
+
+// Why a file could not be created beside the target, or the target not replaced. The system
+// gives "access denied" alike for a read-only file, a file another program holds open and a
+// folder without write permission, so the target itself is asked which one it is.
+Status Win32Failure(DWORD error, const std::wstring& target) {
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return InUse();
+        case ERROR_ACCESS_DENIED: {
+            const DWORD attributes = GetFileAttributesW(target.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+                return ReadOnlyFile();
+            }
+            if (attributes != INVALID_FILE_ATTRIBUTES && HeldOpenByAnother(target)) {
+                return InUse();
+            }
+            return WriteFailure(EACCES);
+        }
+        case ERROR_WRITE_PROTECT:
+            return WriteFailure(EROFS);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return WriteFailure(ENOSPC);
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return WriteFailure(ENOENT);
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_INVALID_NAME:
+            return Status::Failed(StatusCode::kIoError, "the file name is not valid");
+        default:
+            return Status::Failed(
+                StatusCode::kIoError,
+                "the file could not be written (system error " + std::to_string(error) + ")");
+    }
+}
+
+}  // namespace
 
 bool TextFileWriter::Open(std::string_view path) {
     Abandon();
     m_failed = false;
     m_status = Status::Ok();
     m_targetPath = HostPath(path);
-    if (m_targetPath.empty()) {
+    const std::wstring target = win32::WidePath(m_targetPath);
+    if (target.empty()) {
         return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
     }
-    DWORD attributes = GetFileAttributesA(m_targetPath.c_str());
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return Fail(WriteFailure(EISDIR));
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return Fail(Status::Failed(StatusCode::kReadOnly, "the file is read-only"));
+        return Fail(ReadOnlyFile());
     }
     RemoveStaleTemporaryFiles(m_targetPath);
-    for (int attempt = 0; attempt < 100 && m_file == nullptr; ++attempt) {
+    // Created new: a name that is taken (a file of a dead process that had this process's id)
+    // is never written over; the next name is taken instead.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         m_tempPath = NextTemporaryPath(m_targetPath);
-        // "x": fail when the name is taken, so no other writer's file is overwritten.
-        m_file = std::fopen(m_tempPath.c_str(), "wbx");
-        if (m_file == nullptr && errno != EEXIST) {
-            return Fail(WriteFailure(errno));
+        file = CreateFileW(win32::WidePath(m_tempPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) {
+            return Fail(Win32Failure(error, target));
         }
     }
-    if (m_file == nullptr) {
+    if (file == INVALID_HANDLE_VALUE) {
         return Fail(WriteFailure(EEXIST));
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    m_file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (m_file == nullptr) {
+        const int error = errno;
+        if (fd < 0) {
+            CloseHandle(file);
+        } else {
+            _close(fd);
+        }
+        RemoveTemporaryFile(m_tempPath);
+        return Fail(WriteFailure(error));
     }
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
     return true;
@@ -48,25 +130,30 @@ bool TextFileWriter::Commit() {
     // The bytes reach the disk before the rename, so a crash leaves the old file or the new
     // one, never a torn one.
     bool ok = !m_failed;
-    if (ok && (std::fflush(m_file) != 0 || _commit(_fileno(m_file)) != 0)) {
+    if (ok && std::fflush(m_file) != 0) {
         ok = Fail(WriteFailure(errno));
+    }
+    if (ok && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_file))))) {
+        ok = Fail(Win32Failure(GetLastError(), win32::WidePath(m_targetPath)));
     }
     if (std::fclose(m_file) != 0 && ok) {
         ok = Fail(WriteFailure(errno));
     }
     m_file = nullptr;
-    if (ok && MoveFileExA(m_tempPath.c_str(), m_targetPath.c_str(),
+    // The rename is written through: it is on the disk when MoveFileEx returns. A file made
+    // read-only since Open is not replaced either: Windows refuses that by itself, and the
+    // check says so on every file system (some replace a read-only file all the same).
+    const std::wstring target = win32::WidePath(m_targetPath);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (ok && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        ok = Fail(ReadOnlyFile());
+    }
+    if (ok && MoveFileExW(win32::WidePath(m_tempPath).c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
-        DWORD error = GetLastError();
-        ok = Fail(error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
-                      ? Status::Failed(StatusCode::kInUse, "another program has the file open")
-                  : error == ERROR_ACCESS_DENIED
-                      ? Status::Failed(StatusCode::kReadOnly,
-                                       "the file is read-only or may not be replaced")
-                      : Status::Failed(StatusCode::kIoError, "the file could not be replaced"));
+        ok = Fail(Win32Failure(GetLastError(), target));
     }
     if (!ok) {
-        DeleteFileA(m_tempPath.c_str());
+        RemoveTemporaryFile(m_tempPath);
     }
     return ok;
 }

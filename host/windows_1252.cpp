@@ -93,6 +93,43 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::u16string Windows1252ToUtf16(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t codePoint = Windows1252ToUnicode(byte);
+        // Every character of the code page lies in the basic plane.
+        text.push_back(static_cast<char16_t>(codePoint == 0xFFFD ? byte : codePoint));
+    }
+    return text;
+}
+
+std::optional<std::string> Utf16ToWindows1252(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            bytes.push_back(static_cast<char>(unit));
+            continue;
+        }
+        // 0x80 to 0x9F: the byte whose character this is; the undefined bytes map to
+        // themselves. A surrogate, or any other character, has no byte.
+        int found = -1;
+        for (int byte = 0x80; byte <= 0x9F && found < 0; ++byte) {
+            const char32_t codePoint = kHighControls[byte - 0x80];
+            if (codePoint == 0xFFFD ? unit == byte : codePoint == unit) {
+                found = byte;
+            }
+        }
+        if (found < 0) {
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<char>(found));
+    }
+    return bytes;
+}
+
 std::string DecodeArgumentText(std::string_view bytes) {
     if (IsValidUtf8(bytes)) {
         return std::string(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252, the single-byte character set in which the POS writes its files and in which
 // the program and its outside programs show them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,15 @@ bool IsValidUtf8(std::string_view bytes);
 // Text that may come either way (a command-line argument): UTF-8 when it is well-formed UTF-8,
 // otherwise Windows-1252. Plain ASCII is the same both ways.
 std::string DecodeArgumentText(std::string_view bytes);
+
+// File names and command lines as Windows converts them with this code page: every byte has a
+// character of its own (the five undefined bytes stand for the control characters of the same
+// value, U+0081 to U+009D), so that a name comes back byte for byte.
+std::u16string Windows1252ToUtf16(std::string_view bytes);
+
+// The bytes of UTF-16 text (a file name the system gives); nothing when a character has no
+// byte in the code page, as a file name in Greek or Chinese has not: the program could not
+// name that file again.
+std::optional<std::string> Utf16ToWindows1252(std::u16string_view text);
 
 }  // namespace tolvane

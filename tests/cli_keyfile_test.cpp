@@ -1,6 +1,5 @@
 // tolvane-cli keyfile walk and find, run as a process on index files built with the writer.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,7 +169,7 @@ TEST_F(CliKeyfileTest, LeavesTheIndexFileAsItWasEvenWhenMarkedInUseOrReadOnly) {
     std::string bytes = m_built.m_bytes;
     bytes[8] = 1;  // another program has it open
     ASSERT_TRUE(m_drive.WriteFile(kIndexPath, bytes));
-    ASSERT_EQ(chmod(HostPath(kIndexPath).c_str(), 0444), 0);
+    ASSERT_TRUE(SetReadOnly(HostPath(kIndexPath), true));
 
     EXPECT_EQ(Cli({"keyfile", "walk", kIndexPath}).exitCode, 0);
     EXPECT_EQ(Cli({"keyfile", "find", kIndexPath, "key004"}).exitCode, 0);
@@ -231,6 +230,9 @@ TEST_F(CliKeyfileTest, WalkOverALoopingLeafChainPrintsEachEntryOnceThenFails) {
 
 // A named pipe under an index's name is refused at once instead of waiting for a writer.
 TEST_F(CliKeyfileTest, NamedPipeIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFifo;
+#else
     ASSERT_EQ(mkfifo(HostPath("C:\\POS\\PIPE.XXX").c_str(), 0600), 0);
     for (const char* action : {"walk", "find"}) {
         SCOPED_TRACE(action);
@@ -246,6 +248,7 @@ TEST_F(CliKeyfileTest, NamedPipeIsRefusedWithoutWaiting) {
                   "tolvane-cli keyfile: C:\\POS\\PIPE.XXX: cannot open the index file (not a "
                   "regular file)\n");
     }
+#endif
 }
 
 TEST_F(CliKeyfileTest, KeyLongerThanTheIndexKeysIsAUsageError) {

@@ -1,7 +1,9 @@
 // tolvane-cli recap, store and worksheet, and its usage errors, run as a process. Each report
 // is compared with what the program's own dialogs show or write on the same drive.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -116,7 +118,12 @@ TEST(CliUsageTest, UsageErrorsExitTwoWithAMessageNamingWhatIsWrong) {
         {{"recap", "2009-09-01", "2009-09-03", "--colour"}, "unknown option --colour"},
         {{"recap", "2009-09-01", "2009-09-03", "--output", "a", "--output", "b"},
          "--output is given twice"},
+#ifdef _WIN32
+        // A Windows command line holds at most 32,767 characters.
+        {{"recap", std::string(30000, '9'), "\xff\xfe"s}, "is no date"},
+#else
         {{"recap", std::string(100000, '9'), "\xff\xfe"s}, "is no date"},
+#endif
         {{"store", "1234"}, "store takes no arguments"},
         {{"store", "--all"}, "unknown option --all"},
         {{"keyfile"}, "walk or find is missing"},
@@ -224,8 +231,10 @@ TEST(CliStoreTest, EachOutcomeOfTheLookupIsToldApart) {
          [](StoreMaster& files) { files.data.resize(files.data.size() - 2 * 256); }, false, 3,
          "C:\\Report\\POS-B is damaged: keyed-file error 3 (the store's record at unit 7 "
          "unreadable)"},
+#ifndef _WIN32  // Windows has no named pipe in a folder
         {"a named pipe as the index", "C:\\Report\\POS-B", 0, none, true, 3,
          "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
+#endif
     };
     const std::string blankLines = Lines({"", std::string(24, ' '), std::string(24, ' '),
                                           std::string(24, ' '), std::string(24, ' ')});
@@ -237,7 +246,9 @@ TEST(CliStoreTest, EachOutcomeOfTheLookupIsToldApart) {
             c.spoil(files);
             drive.WriteFile(c.dataPath, files.data);
             if (c.indexIsPipe) {
+#ifndef _WIN32
                 ASSERT_EQ(mkfifo(HostPath(c.dataPath + ".XXX").c_str(), 0600), 0);
+#endif
             } else if (!files.index.empty()) {
                 drive.WriteFile(c.dataPath + ".XXX", files.index);
             }
@@ -479,8 +490,8 @@ TEST_F(CliRecapTest, WritesTheSameBytesAsWriteFile) {
     // To a file of this host, a relative path taken from the current directory.
     run = Cli({"recap", "--output", "out.csv", "2009-09-01", "2009-09-03"}, m_drive.Root());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, m_drive.Root() + "/out.csv\n");
-    EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + "/out.csv"), expected);
+    EXPECT_EQ(run.out, m_drive.Root() + kHostSeparator + "out.csv\n");
+    EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + kHostSeparator + "out.csv"), expected);
 }
 
 TEST_F(CliRecapTest, TheServerChoosesTheQueueDirectoryAsOnTheProgramsCommandLine) {
@@ -505,9 +516,9 @@ TEST_F(CliRecapTest, TheServerChoosesTheQueueDirectoryAsOnTheProgramsCommandLine
         const std::string expected = WriteFileOfTheMainDialog(c.server);
         EXPECT_NE(expected.find("\r\n" + c.soda + "\r\n"), std::string::npos) << expected;
         ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03", "--server", c.server, "--output",
-                              m_drive.Root() + "/out.csv"});
+                              m_drive.HostFile("out.csv")});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + "/out.csv"), expected);
+        EXPECT_EQ(m_drive.ReadFile(m_drive.HostFile("out.csv")), expected);
     }
 }
 
@@ -525,11 +536,11 @@ TEST_F(CliRecapTest, MissingDefinitionsAreReportedAndTheHeaderStillWritten) {
 
 TEST_F(CliRecapTest, AFileThatCannotBeWrittenIsAFailure) {
     ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03", "--output",
-                          m_drive.Root() + "/no such directory/out.csv"});
+                          m_drive.HostFile("no such directory/out.csv")});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("cannot write the recap file " + m_drive.Root() +
-                           "/no such directory/out.csv"),
+    EXPECT_NE(run.err.find("cannot write the recap file " +
+                           m_drive.HostFile("no such directory/out.csv")),
               std::string::npos)
         << run.err;
 

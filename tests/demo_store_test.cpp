@@ -2,12 +2,13 @@
 // dialog (headless) and tolvane-cli at work on it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -45,9 +46,9 @@ std::vector<std::string> DemoArguments(const std::string& directory, const std::
             "--seed",
             seed,
             "--tabulo",
-            std::string(TOLVANE_TEST_PROGRAM_DIR) + "/print_tool_recorder",
+            TestProgramPath("print_tool_recorder"),
             "--pagoret",
-            std::string(TOLVANE_TEST_PROGRAM_DIR) + "/sheet_program_stub",
+            TestProgramPath("sheet_program_stub"),
             "--help-doc",
             std::string(TOLVANE_SOURCE_DIR) + "/res/WorkSheetInv.rtf"};
 }
@@ -64,13 +65,16 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
 }
 
 // Every file under a directory with its bytes, by its path relative to it.
+// Every file below a host directory by its relative path ('/' between the components).
+// Read by the test itself: on Windows a host path on drive C: outside the directory that
+// stands for it would be taken for one on that drive.
 std::map<std::string, std::string> Files(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) {
-            std::string bytes;
-            ReadFileBytes(entry.path().string(), &bytes);
-            files[fs::relative(entry.path(), root).string()] = bytes;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), root).generic_string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
     return files;
@@ -153,7 +157,7 @@ TEST_F(DemoStoreTest, WritesACompleteDriveC) {
     // The outside programs where the program starts them, ready to run.
     for (const char* program :
          {"C:\\POS\\QVL_Tabulo.exe", "C:\\report\\Tabulo.exe", "C:\\POS\\Pagoret.exe"}) {
-        EXPECT_EQ(access(HostPath(program).c_str(), X_OK), 0) << program;
+        EXPECT_TRUE(IsRunnable(HostPath(program))) << program;
     }
     EXPECT_EQ(m_drive.ReadFile("C:\\POS\\WorkSheetInv.rtf"),
               m_drive.ReadFile(std::string(TOLVANE_SOURCE_DIR) + "/res/WorkSheetInv.rtf"));
@@ -240,7 +244,8 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
                              "Tuesday, September 01, 2009", "Monday, September 07, 2009"}) {
         EXPECT_NE(parameters.find(text), std::string::npos) << text;
     }
-    std::vector<std::string> expected = {HostPath("C:\\POS")};
+    // The directory as the program names it; on Windows the system keeps the case written.
+    std::vector<std::string> expected = {HostPath("c:\\pos")};
     for (const std::string& argument : SplitCommandLine(parameters)) {
         expected.push_back(argument);
     }
@@ -248,9 +253,9 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
 
     // The batch recap of the same week is the file that Print Display handed on.
     ProgramRun run =
-        Cli({"recap", "2009-09-01", "2009-09-07", "--output", m_drive.Root() + "/batch.csv"});
+        Cli({"recap", "2009-09-01", "2009-09-07", "--output", m_drive.HostFile("batch.csv")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + "/batch.csv"),
+    EXPECT_EQ(m_drive.ReadFile(m_drive.HostFile("batch.csv")),
               m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv"));
 }
 

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,18 @@
 
 namespace tolvane {
 namespace {
+
+// True when two host paths name the same file: on POSIX systems the very same text (the
+// existing components found without regard to case), on Windows, where the file system finds
+// them by itself, the same file whatever the case written.
+bool SameFile(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+#else
+    return a == b;
+#endif
+}
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -79,7 +94,7 @@ TEST(CopyFileToTest, CopiesReplacesOrKeepsTheDestination) {
 
     EXPECT_TRUE(CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\REPORT\\POS-B", true));
     EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), "server");
-    EXPECT_EQ(HostPath("C:\\REPORT\\POS-B"), drive.DriveC() + "/report/POS-B");
+    EXPECT_TRUE(SameFile(HostPath("C:\\REPORT\\POS-B"), drive.DriveC() + "/report/POS-B"));
 
     ASSERT_TRUE(drive.WriteFile("\\\\REG1\\C\\POS\\POS-B", "newer"));
     EXPECT_FALSE(CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\REPORT\\POS-B", true));
@@ -104,6 +119,9 @@ TEST(CopyFileToTest, FailsWithoutHarmWhenSourceOrTargetDirectoryIsMissing) {
 }
 
 TEST(CopyFileToTest, KeepsTheExecutableBit) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoPermissionBits;
+#else
     TempDrive drive;
     ASSERT_TRUE(drive.WriteFile("C:\\POS\\Tolvane.exe", "#!/bin/sh\n"));
     ASSERT_EQ(chmod(HostPath("C:\\POS\\Tolvane.exe").c_str(), 0755), 0);
@@ -112,6 +130,7 @@ TEST(CopyFileToTest, KeepsTheExecutableBit) {
     struct stat info;
     ASSERT_EQ(stat(HostPath("C:\\report\\Tolvane.exe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755u);
+#endif
 }
 
 TEST(RemoveFileTest, RemovesFilesButNeverDirectories) {
@@ -131,7 +150,7 @@ TEST(CreateOneDirectoryTest, MakesOneLevelOnly) {
     EXPECT_TRUE(CreateOneDirectory("C:\\Store"));
     EXPECT_FALSE(CreateOneDirectory("C:\\STORE"));  // exists already, whatever the case
     EXPECT_TRUE(CreateOneDirectory("C:\\store\\OutBound"));
-    EXPECT_EQ(HostPath("C:\\STORE\\OUTBOUND"), drive.DriveC() + "/Store/OutBound");
+    EXPECT_TRUE(SameFile(HostPath("C:\\STORE\\OUTBOUND"), drive.DriveC() + "/Store/OutBound"));
     ASSERT_TRUE(drive.WriteFile("C:\\report", "a file in the way"));
     EXPECT_FALSE(CreateOneDirectory("C:\\report"));
 }
@@ -158,6 +177,9 @@ TEST(ReadFileBytesTest, ReadsEveryByte) {
 }
 
 TEST(CopyFileToTest, ACopyThatFillsTheDiskLeavesTheOldDestinationWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFileSizeLimit;
+#else
     TempDrive drive;
     const std::string kOld = "the copy fetched yesterday";
     ASSERT_TRUE(drive.WriteFile("\\\\REG1\\C\\POS\\POS-B", std::string(256 << 10, 'k')));
@@ -194,9 +216,13 @@ TEST(CopyFileToTest, ACopyThatFillsTheDiskLeavesTheOldDestinationWhole) {
     // Without the limit the same copy succeeds: the failures above came from the limit.
     EXPECT_TRUE(CopyFileTo("\\\\REG1\\C\\POS\\POS-B", "C:\\report\\POS-B", false));
     EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), std::string(256 << 10, 'k'));
+#endif
 }
 
 TEST(CopyFileToTest, TheCopyAndItsDirectoryEntryReachTheDisk) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoSyncProbe;
+#else
     TempDrive drive;
     ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "sheet"));
     for (bool failIfExists : {true, false}) {
@@ -208,12 +234,20 @@ TEST(CopyFileToTest, TheCopyAndItsDirectoryEntryReachTheDisk) {
         EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.bak")));
         EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
     }
+#endif
 }
 
 TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
     TempDrive drive;
     // FIFOs that no program writes to, named like the files the program reads: opening one
     // for reading waits for a writer for ever.
+#ifdef _WIN32
+    // Windows has no named pipe in a folder; a device name in any folder opens the device, and
+    // a read of the console waits for a key.
+    ASSERT_TRUE(drive.MakeDirectories("C:\\POS"));
+    std::vector<std::string> notFiles = {"C:\\POS", "C:\\POS\\CON", "C:\\POS\\NUL",
+                                         "C:\\BDrive\\COM1"};
+#else
     const char* kFifos[] = {
         "C:\\POS\\Brindlemoor_Sales_Recap.csv",
         "C:\\POS\\WS.csv",
@@ -225,6 +259,7 @@ TEST(OpenForReadingTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
         ASSERT_TRUE(drive.MakeFifo(fifo)) << fifo;
         notFiles.emplace_back(fifo);
     }
+#endif
     ASSERT_TRUE(drive.WriteFile("C:\\report\\POS-B", "kept"));
     HangGuard guard("opening a FIFO or a device for reading");
     for (const std::string& path : notFiles) {

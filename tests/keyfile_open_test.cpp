@@ -1,7 +1,9 @@
 // Opening and closing index and data files: the in-use flag, the spare block, every open and
 // close failure, and the block transfers.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "keyfile/key_search.h"
 #include "keyfile/stdio_block_file.h"
 #include "support/keyfile_fixtures.h"
+#include "support/portable.h"
 
 namespace {
 
@@ -376,6 +379,9 @@ TEST_F(HostFileTest, MissingFileIsAnOpenError) {
 // Anything but a regular file under the name is refused before it is opened, so that a named
 // pipe cannot hold the program; what is missing is told from what cannot be opened.
 TEST_F(HostFileTest, OnlyARegularFileIsOpenedAndAPipeNeverBlocks) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFifo;
+#else
     const std::string pipe = (m_dir / "POS-B.XXX").string();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_directory(m_dir / "POS-B");
@@ -406,6 +412,7 @@ TEST_F(HostFileTest, OnlyARegularFileIsOpenedAndAPipeNeverBlocks) {
         EXPECT_FALSE(OpenIndex(OpenStdioBlockFile(c.path)));
         EXPECT_EQ(KeyFileError(), KFE_OPEN);
     }
+#endif
 }
 
 }  // namespace

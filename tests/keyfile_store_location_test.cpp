@@ -1,6 +1,8 @@
 // The store's number and location lines from the store master file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -350,10 +352,12 @@ TEST(StoreLocationTest, NamedPipeOrDirectoryInPlaceOfAFileIsRefusedAtOnce) {
         bool inPlaceOfData;
         std::string reason;
     } const kCases[] = {
+#ifndef _WIN32  // Windows has no named pipe in a folder
         {"pipe as the data file", true, true,
          "C:\\Report\\POS-B cannot be opened: not a regular file"},
         {"pipe as the index file", true, false,
          "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
+#endif
         {"directory as the index file", false, false,
          "C:\\Report\\POS-B.XXX cannot be opened: not a regular file"},
     };
@@ -365,7 +369,9 @@ TEST(StoreLocationTest, NamedPipeOrDirectoryInPlaceOfAFileIsRefusedAtOnce) {
                                     c.inPlaceOfData ? files.index.m_bytes : files.data));
         ASSERT_TRUE(drive.MakeDirectories("C:\\Report"));
         if (c.pipe) {
+#ifndef _WIN32
             ASSERT_EQ(mkfifo(HostPath(odd).c_str(), 0600), 0);
+#endif
         } else {
             ASSERT_TRUE(drive.MakeDirectories(odd));
         }

@@ -1,8 +1,8 @@
 // pagoret run as the work sheet runs it, and its exit codes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,7 +18,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kPagoret = std::string(TOLVANE_BINARY_DIR) + "/tools/pagoret/pagoret";
+const std::string kPagoret =
+    std::string(TOLVANE_BINARY_DIR) + "/tools/pagoret/pagoret" + kProgramSuffix;
 const std::string kHelpDocument = std::string(TOLVANE_SOURCE_DIR) + "/res/WorkSheetInv.rtf";
 
 std::string ReadBytes(const std::string& path) {
@@ -29,7 +30,7 @@ std::string ReadBytes(const std::string& path) {
 class PagoretTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access(kPagoret.c_str(), X_OK) != 0) {
+        if (!std::filesystem::exists(kPagoret)) {
             GTEST_SKIP() << "pagoret is not built (no Qt)";
         }
     }

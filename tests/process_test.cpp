@@ -2,11 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -17,6 +18,7 @@
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "support/built_tools.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
@@ -26,7 +28,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const std::string kChild = std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child";
+const std::string kChild = TestProgramPath("tolvane_test_child");
 
 TEST(SplitCommandLineTest, FollowsTheWindowsRuntime) {
     struct Case {
@@ -69,7 +71,7 @@ TEST(SplitCommandLineTest, FollowsTheWindowsRuntime) {
 // What the child recorded: its working directory, its process id and its arguments.
 struct Record {
     std::string directory;
-    pid_t pid = 0;
+    long pid = 0;
     std::vector<std::string> arguments;
 };
 
@@ -83,7 +85,7 @@ bool ReadRecord(const std::string& hostPath, Record* record) {
     if (!std::getline(in, record->directory) || !std::getline(in, pid)) {
         return false;
     }
-    record->pid = static_cast<pid_t>(std::stol(pid));
+    record->pid = std::stol(pid);
     record->arguments.clear();
     for (std::string line; std::getline(in, line);) {
         record->arguments.push_back(line);
@@ -91,6 +93,7 @@ bool ReadRecord(const std::string& hostPath, Record* record) {
     return true;
 }
 
+#ifndef _WIN32
 // Polls for a record written by a program that nobody waits for.
 bool AwaitRecord(const std::string& hostPath, Record* record) {
     for (int i = 0; i < 500; ++i) {
@@ -101,13 +104,15 @@ bool AwaitRecord(const std::string& hostPath, Record* record) {
     }
     return false;
 }
+#endif
 
 class ShellStartTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(m_drive.MakeDirectories("C:\\report"));
         ASSERT_TRUE(m_drive.MakeDirectories("C:\\POS"));
-        m_strRecord = m_drive.Root() + "/record.txt";
+        // On drive C:, whose host paths every host takes as they are.
+        m_strRecord = HostPath("C:\\record.txt");
     }
 
     // Places a copy of the child program at a Windows path.
@@ -142,25 +147,33 @@ TEST_F(ShellStartTest, PassesSplitArgumentsAndRunsInTheWorkingDirectory) {
     EXPECT_EQ(exitCode, 0);
     Record record;
     ASSERT_TRUE(ReadRecord(m_strRecord, &record));
-    EXPECT_EQ(record.directory, m_drive.DriveC() + "/report");
+    EXPECT_EQ(record.directory, HostPath("C:\\report"));
     EXPECT_THAT(record.arguments, ElementsAre("record=" + m_strRecord, "C:\\Store\\WS\\WS1234.csv",
                                               "   Manager's Daily", "a\"b", "", "x\\y z"));
 }
 
 TEST_F(ShellStartTest, FindsTheProgramInTheWorkingDirectoryThenOnPath) {
+    const std::string bin = HostPath("C:\\bin");
+    ASSERT_TRUE(m_drive.MakeDirectories(bin));
+#ifdef _WIN32
+    // Windows programs are named with their ".exe", which the shell adds to a bare name.
+    InstallChild("C:\\POS\\pagoret.exe");
+    InstallChild(bin + "\\childonpath.exe");
+    ScopedEnv path("PATH", bin + ";" + GetEnvironmentValue("PATH").value_or(""));
+#else
     InstallChild("C:\\POS\\pagoret");
-    ASSERT_TRUE(m_drive.MakeDirectories(m_drive.Root() + "/bin"));
-    InstallChild(m_drive.Root() + "/bin/childonpath");
-    ScopedEnv path("PATH", m_drive.Root() + "/bin:/usr/bin:/bin");
+    InstallChild(bin + "/childonpath");
+    ScopedEnv path("PATH", bin + ":/usr/bin:/bin");
+#endif
 
     int exitCode = -1;
-    // A bare name in the working directory, found without case and without ".exe".
+    // A bare name in the working directory, found without case (and elsewhere without ".exe").
     ASSERT_GT(StartAndWait("Pagoret.exe", "exit=2 record=" + m_strRecord, "C:\\POS", &exitCode),
               32);
     EXPECT_EQ(exitCode, 2);
     Record record;
     ASSERT_TRUE(ReadRecord(m_strRecord, &record));
-    EXPECT_EQ(record.directory, m_drive.DriveC() + "/POS");
+    EXPECT_EQ(record.directory, HostPath("C:\\POS"));
 
     ASSERT_GT(StartAndWait("childonpath", "exit=3", "C:\\report", &exitCode), 32);
     EXPECT_EQ(exitCode, 3);
@@ -172,7 +185,10 @@ TEST_F(ShellStartTest, FindsTheProgramInTheWorkingDirectoryThenOnPath) {
 TEST_F(ShellStartTest, ReportsWhyAStartFailed) {
     ASSERT_TRUE(m_drive.WriteFile("C:\\report\\plain.exe", "not a program"));
     ASSERT_TRUE(m_drive.WriteFile("C:\\report\\noformat.exe", "not a program either"));
-    ASSERT_EQ(chmod(HostPath("C:\\report\\noformat.exe").c_str(), 0755), 0);
+#ifndef _WIN32
+    // Executable, but in no format the system runs; plain.exe may not be run at all.
+    ASSERT_TRUE(SetExecutable(HostPath("C:\\report\\noformat.exe")));
+#endif
     InstallChild("C:\\report\\Tabulo.exe");
     struct Case {
         const char* file;
@@ -184,7 +200,12 @@ TEST_F(ShellStartTest, ReportsWhyAStartFailed) {
         {"", "c:\\report", 2},
         {"c:\\report\\Tabulo.exe", "c:\\NoDirectory", 3},
         {"c:\\report\\Tabulo.exe", "c:\\report\\plain.exe", 3},
+#ifdef _WIN32
+        // A file named .exe is always one to run: it is in no format the system runs.
+        {"c:\\report\\plain.exe", "c:\\report", 11},
+#else
         {"c:\\report\\plain.exe", "c:\\report", 5},
+#endif
         {"c:\\report\\noformat.exe", "c:\\report", 11},
     };
     for (const Case& test : kCases) {
@@ -219,6 +240,7 @@ TEST_F(ShellStartTest, WaitGivesExitCodesAndHonoursTheTimeLimit) {
     EXPECT_EQ(exitCode, 7);
 }
 
+#ifndef _WIN32
 // True once the process is gone for good: ended and its status collected, by whoever.
 bool Gone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
@@ -273,14 +295,19 @@ class ScopedSubreaper {
     int m_nPrevious = 0;
 };
 
+#endif
+
 TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoZombies;
+#else
     ScopedSubreaper adopter;
     InstallChild("C:\\report\\Tabulo.exe");
     // Started as Print starts the printing program: without a handle. It ends at once.
     ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "record=" + m_strRecord, "C:\\POS"), 32);
     Record record;
     ASSERT_TRUE(AwaitRecord(m_strRecord, &record));
-    EXPECT_EQ(record.directory, m_drive.DriveC() + "/POS");
+    EXPECT_EQ(record.directory, HostPath("C:\\POS"));
     EXPECT_TRUE(AwaitGone(record.pid));
 
     // A program that runs on after the start is collected when it ends.
@@ -301,6 +328,7 @@ TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
     }
     EXPECT_TRUE(AwaitGone(record.pid));
     EXPECT_THAT(OurZombies(), ::testing::IsEmpty());
+#endif
 }
 
 }  // namespace

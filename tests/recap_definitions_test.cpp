@@ -97,6 +97,9 @@ TEST_F(RecapDefinitionsTest, MissingFileGivesTheMessageAndAnEmptyTable) {
 }
 
 TEST_F(RecapDefinitionsTest, AFifoInPlaceOfTheFileIsAMissingFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFifo;
+#else
     ASSERT_TRUE(m_drive.MakeFifo("C:\\POS\\Brindlemoor_Sales_Recap.csv"));
     m_dlg.PrepareRecapList();
     {
@@ -105,6 +108,7 @@ TEST_F(RecapDefinitionsTest, AFifoInPlaceOfTheFileIsAMissingFile) {
     }
     EXPECT_THAT(m_backend->MessageTexts(), ElementsAre(" Sales definition file missing"));
     EXPECT_EQ(m_dlg.m_nItemCount, 0);
+#endif
 }
 
 TEST_F(RecapDefinitionsTest, LoadingTwiceGivesTheSameTable) {

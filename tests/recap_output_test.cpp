@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "host/paths.h"
 #include "recap/recap_file.h"
 #include "res/control_ids.h"
+#include "support/built_tools.h"
 #include "support/recap_fixture.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
@@ -80,7 +80,7 @@ class RecapFlowTest : public ::testing::Test {
     void InstallPrintTool() {
         namespace fs = std::filesystem;
         fs::path tool = fs::path(HostPath("C:\\pos")) / "QVL_Tabulo.exe";
-        fs::copy_file(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/print_tool_recorder", tool,
+        fs::copy_file(TestProgramPath("print_tool_recorder"), tool,
                       fs::copy_options::overwrite_existing);
         fs::permissions(tool, fs::perms::owner_all);
     }
@@ -245,7 +245,7 @@ TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
         {"read-only file",
          [](const TempDrive& drive) {
              drive.WriteFile(kRecapFile, "earlier recap\r\n");
-             chmod(HostPath(kRecapFile).c_str(), 0444);
+             SetReadOnly(HostPath(kRecapFile), true);
          },
          "the file is read-only.", "Make it writable and try again."},
         {"no C:\\pos folder", [](const TempDrive&) {}, "its folder does not exist.",

@@ -288,6 +288,9 @@ TEST_F(RecapScanTest, AFileThatCannotBeOpenedStillTakesItsDay) {
 }
 
 TEST_F(RecapScanTest, AFifoNamedLikeAQueueFileIsPassedOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFifo;
+#else
     WriteDefinitions({"A,00001,a,0,1,"});
     WriteQueue({2009, 9, 1}, {QueueLine("00001", '1')});
     WriteQueue({2009, 9, 3}, {QueueLine("00001", '3')});
@@ -300,6 +303,7 @@ TEST_F(RecapScanTest, AFifoNamedLikeAQueueFileIsPassedOver) {
     }
 
     EXPECT_EQ(Row(0), "A,00001,a,4,1,4,1,,3,,,,");
+#endif
 }
 
 TEST_F(RecapScanTest, NamesTooShortForADateAreNeverTaken) {

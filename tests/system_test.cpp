@@ -1,15 +1,40 @@
 #include "host/system.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 
 #include <climits>
+#endif
 
+#include <filesystem>
+
+#include "host/paths.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
 namespace {
+
+// This computer's name as the system's own tools show it: on Windows the DNS host name, which
+// may be longer than the NetBIOS name that Windows gives as the computer name; elsewhere the
+// host name, perhaps fully qualified.
+std::string HostName() {
+#ifdef _WIN32
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    if (!GetComputerNameExW(ComputerNameDnsHostname, name, &size)) {
+        return {};
+    }
+    return std::string(name, name + size);  // a DNS name is ASCII
+#else
+    char host[HOST_NAME_MAX + 1] = {};
+    return gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string();
+#endif
+}
 
 TEST(SystemTest, SourcesCanBeReplacedAndRestored) {
     SetComputerNameSource([] { return std::optional<std::string>("REG1"); });
@@ -26,13 +51,36 @@ TEST(SystemTest, SourcesCanBeReplacedAndRestored) {
     SetComputerNameSource(nullptr);
     SetClockSource(nullptr);
     SetCurrentDirectorySource(nullptr);
-    char host[HOST_NAME_MAX + 1] = {};
-    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    std::string expected = host;
-    EXPECT_EQ(ComputerName(), expected.substr(0, expected.find('.')));
+    // Windows gives the NetBIOS name in capitals.
+    EXPECT_TRUE(
+        EqualsNoCase(ComputerName().value_or(""), HostName().substr(0, HostName().find('.'))))
+        << ComputerName().value_or("");
     LocalDateTime now = Now();
     EXPECT_GE(now.year, 2024);
     EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
+
+TEST(SystemTest, EveryNameOfThisComputerIsThisComputer) {
+    const std::string host = HostName();
+    ASSERT_FALSE(host.empty());
+    const std::string computer = ComputerName().value_or("");
+    ASSERT_FALSE(computer.empty());
+    std::string upper = host;
+    for (char& c : upper) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    EXPECT_TRUE(IsThisComputer(computer));
+    EXPECT_TRUE(IsThisComputer(host));
+    EXPECT_TRUE(IsThisComputer(upper));
+    EXPECT_FALSE(IsThisComputer(""));
+    EXPECT_FALSE(IsThisComputer(host + "-other"));
+    EXPECT_FALSE(IsThisComputer(host.substr(0, host.size() - 1)));
+
+    // A computer that a test names has that name only.
+    SetComputerNameSource([] { return std::optional<std::string>("REG1"); });
+    EXPECT_TRUE(IsThisComputer("reg1"));
+    EXPECT_EQ(IsThisComputer(host), host == "REG1" || host == "reg1");
+    SetComputerNameSource(nullptr);
 }
 
 TEST(SystemTest, CurrentDirectoryIsAWindowsPathOnDriveC) {
@@ -57,9 +105,7 @@ TEST(SystemTest, CurrentDirectoryIsAWindowsPathOnDriveC) {
     {
         ScopedCurrentDirectory cwd(drive.Root());
         ASSERT_TRUE(cwd.ok());
-        char real[PATH_MAX];
-        ASSERT_NE(realpath(drive.Root().c_str(), real), nullptr);
-        EXPECT_EQ(CurrentDirectory(), real);
+        EXPECT_EQ(CurrentDirectory(), std::filesystem::canonical(drive.Root()).string());
     }
 }
 

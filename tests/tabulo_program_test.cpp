@@ -2,10 +2,10 @@
 // PDF whose text is read back with pdftotext.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -24,7 +24,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::string kTabulo = std::string(TOLVANE_BINARY_DIR) + "/tools/tabulo/tabulo";
+const std::string kTabulo =
+    std::string(TOLVANE_BINARY_DIR) + "/tools/tabulo/tabulo" + kProgramSuffix;
 
 // The words of a PDF with their boxes, from pdftotext -bbox.
 struct PdfWord {
@@ -133,7 +134,7 @@ std::string Field(std::vector<std::pair<std::size_t, std::string>> texts) {
 class TabuloTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (access(kTabulo.c_str(), X_OK) != 0) {
+        if (!std::filesystem::exists(kTabulo)) {
             GTEST_SKIP() << "tabulo is not built (no Qt)";
         }
         if (!ProgramOnPath("pdftotext")) {
@@ -363,7 +364,7 @@ TEST_F(TabuloTest, ExplainsBadArgumentsAndFiles) {
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, test.exitCode) << test.message;
         EXPECT_THAT(run.err, HasSubstr(test.message));
-        EXPECT_NE(access(pdf.c_str(), F_OK), 0) << test.message;
+        EXPECT_FALSE(std::filesystem::exists(pdf)) << test.message;
     }
     const ProgramRun help = RunProgram(kTabulo, {"--help"}, {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(help.exitCode, 0);

@@ -1,20 +1,29 @@
 #include "host/temporary_files.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "host/process.h"
 #include "host/text_file.h"
+#include "support/built_tools.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -78,6 +87,77 @@ TEST(TemporaryFilesTest, StaleOnlyWhenItsWriterIsGoneAndItIsQuiet) {
     }
 }
 
+#ifdef _WIN32
+
+// The process id that the test child records: on Windows a process is started, never forked.
+long StartedChildId(const std::string& parameters, std::unique_ptr<Process>* process) {
+    const std::string record = MakeTemporaryDirectory("tolvane-pid-") + "\\pid";
+    if (ShellStart(TestProgramPath("tolvane_test_child"), "record=" + record + " " + parameters, "",
+                   process) <= 32) {
+        return 0;
+    }
+    std::string bytes;
+    for (int i = 0; i < 1000 && !ReadFileBytes(record, &bytes); ++i) {
+        Sleep(10);
+    }
+    std::filesystem::remove_all(std::filesystem::path(record).parent_path());
+    const std::size_t line = bytes.find('\n');
+    return line == std::string::npos ? 0 : std::atol(bytes.c_str() + line + 1);
+}
+
+// The id of a process that has ended: a child that exits at once, waited for.
+long EndedProcessId() {
+    std::unique_ptr<Process> child;
+    const long pid = StartedChildId("", &child);
+    int exitCode = 0;
+    return child && WaitForProcess(*child, 10000, &exitCode) == WaitResult::kEnded ? pid : 0;
+}
+
+// A child process that runs until this object ends.
+class RunningChild {
+  public:
+    RunningChild() : m_pid(StartedChildId("sleep=60000", &m_process)) {}
+    ~RunningChild() {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(m_pid))) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+        int exitCode = 0;
+        if (m_process) {
+            WaitForProcess(*m_process, 10000, &exitCode);
+        }
+    }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    long pid() const { return m_pid; }
+
+  private:
+    std::unique_ptr<Process> m_process;
+    long m_pid;
+};
+
+// Sets when a file or directory was last written.
+bool SetAge(const std::string& hostPath, int seconds) {
+    HANDLE file = CreateFileA(hostPath.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    ticks.QuadPart -= static_cast<ULONGLONG>(seconds) * 10000000;  // 100-nanosecond ticks
+    FILETIME then = {ticks.LowPart, ticks.HighPart};
+    const bool ok = SetFileTime(file, nullptr, nullptr, &then) != FALSE;
+    CloseHandle(file);
+    return ok;
+}
+
+#else
+
 // The id of a process that has ended: a child that exits at once, waited for.
 pid_t EndedProcessId() {
     pid_t pid = fork();
@@ -121,11 +201,14 @@ bool SetAge(const std::string& hostPath, int seconds) {
     return utimensat(AT_FDCWD, hostPath.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+#endif
+
 TEST(TemporaryFilesTest, ASaveRemovesOnlyTheFilesOfEndedSaves) {
     const std::string dead = std::to_string(EndedProcessId());
+    ASSERT_NE(dead, "0");
     RunningChild live;
     ASSERT_GT(live.pid(), 0);
-    const std::string own = std::to_string(getpid());
+    const std::string own = std::to_string(CurrentProcessId());
     constexpr int kHours = 3600 * 2;
 
     struct Save {
@@ -148,7 +231,7 @@ TEST(TemporaryFilesTest, ASaveRemovesOnlyTheFilesOfEndedSaves) {
         SCOPED_TRACE(save.name);
         TempDrive drive;
         ASSERT_TRUE(drive.WriteFile("C:\\POS\\WS.csv", "item list"));
-        const std::string ws = drive.DriveC() + "/Store/WS/";
+        const std::string ws = HostPath("C:\\Store\\WS") + kHostSeparator;
         struct Entry {
             std::string name;
             int age;
@@ -179,16 +262,19 @@ TEST(TemporaryFilesTest, ASaveRemovesOnlyTheFilesOfEndedSaves) {
         }
         // A directory and a link of that pattern, and a file of it in another directory.
         const std::string directory = "old.~tv" + dead + "-1";
-        const std::string link = "link.~tv" + dead + "-1";
         ASSERT_TRUE(drive.MakeDirectories("C:\\Store\\WS\\" + directory));
-        ASSERT_EQ(symlink("notes.txt", (ws + link).c_str()), 0);
         ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS.csv.~tv" + dead + "-1", "x"));
         for (const std::string& name :
-             {ws + directory, ws + link, drive.DriveC() + "/Store/WS.csv.~tv" + dead + "-1"}) {
+             {ws + directory, HostPath("C:\\Store\\WS.csv.~tv" + dead + "-1")}) {
             ASSERT_TRUE(SetAge(name, kHours)) << name;
         }
         expected.push_back(directory);
+#ifndef _WIN32  // a link on Windows needs a privilege that a test does not have
+        const std::string link = "link.~tv" + dead + "-1";
+        ASSERT_EQ(symlink("notes.txt", (ws + link).c_str()), 0);
+        ASSERT_TRUE(SetAge(ws + link, kHours));
         expected.push_back(link);
+#endif
 
         ASSERT_TRUE(save.run());
 

@@ -131,11 +131,19 @@ TEST(TextFileReaderTest, OpenFailsForMissingFilesAndDirectories) {
     EXPECT_FALSE(reader.ReadLine(&line));
     EXPECT_FALSE(reader.Open("C:\\POS"));
     {
+#ifdef _WIN32
+        // A device (the console, the null device) named in a folder: a read would wait for a
+        // key, or give no line.
+        HangGuard guard("TextFileReader::Open of a device");
+        EXPECT_FALSE(reader.Open("C:\\POS\\CON"));
+        EXPECT_FALSE(reader.Open("C:\\POS\\NUL"));
+#else
         // A FIFO that no program writes to: opening it for reading would wait for ever.
         ASSERT_TRUE(drive.MakeFifo("C:\\POS\\WS.csv"));
         HangGuard guard("TextFileReader::Open of a FIFO");
         EXPECT_FALSE(reader.Open("C:\\POS\\WS.csv"));
         EXPECT_FALSE(reader.Open("/dev/zero"));  // no end, and no line feed
+#endif
     }
     // The same reader serves one file after another.
     ASSERT_TRUE(reader.Open("C:\\POS\\a.txt"));
@@ -195,6 +203,7 @@ TEST(TextFileWriterTest, FailsWhenTheFileCannotBeCreatedOrPlaced) {
     EXPECT_THAT(ListDirectory("C:\\Store\\*"), UnorderedElementsAre("WS"));
 }
 
+#ifndef _WIN32
 // What a save in a child process ended with, as the child's exit code.
 enum SaveOutcome : int { kSaved = 0, kFailedDiskFull = 1, kFailedOtherwise = 2, kNotOpened = 3 };
 
@@ -211,8 +220,12 @@ int SaveLines(std::string_view path, const std::vector<std::string>& lines) {
     }
     return writer.status().code() == StatusCode::kDiskFull ? kFailedDiskFull : kFailedOtherwise;
 }
+#endif
 
 TEST(TextFileWriterTest, ASaveThatFillsTheDiskLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoFileSizeLimit;
+#else
     TempDrive drive;
     const std::string kOld = "Item,Unit,Mon,\r\nBuns,dz,4,\r\n";
     const std::vector<std::string> kSmall(100, std::string(80, 's'));   // 8 KB
@@ -253,9 +266,13 @@ TEST(TextFileWriterTest, ASaveThatFillsTheDiskLeavesTheOldFileWhole) {
     }
     // The same save without the limit succeeds: the failures above came from the limit.
     EXPECT_EQ(SaveLines(kTarget, kSmall), kSaved);
+#endif
 }
 
 TEST(TextFileWriterTest, ASyncThatFailsLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoSyncProbe;
+#else
     TempDrive drive;
     const std::string kOld = "old,1,\r\n";
     struct Case {
@@ -279,9 +296,13 @@ TEST(TextFileWriterTest, ASyncThatFailsLeavesTheOldFileWhole) {
         EXPECT_EQ(drive.ReadFile("C:\\pos\\RecapA.csv"), kOld);
         EXPECT_THAT(ListDirectory("C:\\POS\\*"), ElementsAre("RecapA.csv"));
     }
+#endif
 }
 
 TEST(TextFileWriterTest, ASavedFileAndItsDirectoryEntryReachTheDisk) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoSyncProbe;
+#else
     TempDrive drive;
     ASSERT_TRUE(drive.WriteFile("C:\\Store\\WS\\WS123409.csv", "old\r\n"));
     SyncProbe probe;
@@ -292,6 +313,7 @@ TEST(TextFileWriterTest, ASavedFileAndItsDirectoryEntryReachTheDisk) {
     EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS\\WS123409.csv")));
     // Without the directory, a power cut after the rename can bring the old file back.
     EXPECT_TRUE(probe.Synced(HostPath("C:\\Store\\WS")));
+#endif
 }
 
 }  // namespace

@@ -499,7 +499,9 @@ TEST(SheetStoreFileTest, OpeningDeletesOnlyAPlainFileNamedLikeTheStore) {
         {"SERVER ..\\Keep.txt", "C:\\Keep.txt", false},
         {"SERVER sub\\Keep.txt", "C:\\POS\\sub\\Keep.txt", false},
         {"SERVER sub/Keep.txt", "C:\\POS\\sub\\Keep.txt", false},
+#ifndef _WIN32  // on Windows a colon in a name names a stream of a file, never a file
         {"SERVER C:Keep.txt", "C:\\POS\\C:Keep.txt", false},
+#endif
     };
     for (const auto& c : kCases) {
         SheetTestEnv env;

@@ -15,6 +15,7 @@
 #include "host/paths.h"
 #include "host/process.h"
 #include "res/control_ids.h"
+#include "support/built_tools.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/daily_values_dlg.h"
 #include "worksheet/work_sheet_dlg.h"
@@ -528,9 +529,8 @@ class ForeignProcess : public Process {};
 
 TEST_F(WorkSheetFlowTest, WaitForProgramReportsTimeoutAndFailureWithoutAnIcon) {
     std::unique_ptr<Process> child;
-    ASSERT_GT(
-        ShellStart(TOLVANE_TEST_PROGRAM_DIR "/tolvane_test_child", "sleep=400 exit=3", "", &child),
-        32);
+    ASSERT_GT(ShellStart(TestProgramPath("tolvane_test_child"), "sleep=400 exit=3", "", &child),
+              32);
     EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*child, 20), -1);
     EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*child, kWaitNoLimit), 3);
     ForeignProcess foreign;

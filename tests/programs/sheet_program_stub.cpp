@@ -3,10 +3,9 @@
 // working directory and its arguments, one per line, in NAME.run in its working directory
 // (NAME being the file name it was started as), and ends with the exit code written in
 // NAME.exit there (0 when there is none).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -16,8 +15,9 @@ int main(int argc, char** argv) {
         name = name.substr(slash + 1);
     }
 
-    char cwd[4096] = {};
-    if (getcwd(cwd, sizeof cwd) == nullptr) {
+    std::error_code failed;
+    const std::string cwd = std::filesystem::current_path(failed).string();
+    if (failed) {
         return 99;
     }
     // Written beside and renamed, so that a test polling for the record sees it whole.
@@ -27,10 +27,12 @@ int main(int argc, char** argv) {
     if (out == nullptr) {
         return 99;
     }
-    std::fprintf(out, "%s\n", cwd);
+    std::fprintf(out, "%s\n", cwd.c_str());
     for (int i = 1; i < argc; ++i) {
         std::fprintf(out, "%s\n", argv[i]);
     }
+    // The C library of Windows renames over no existing file: an earlier run's goes first.
+    std::remove(record.c_str());
     if (std::fclose(out) != 0 || std::rename(temp.c_str(), record.c_str()) != 0) {
         return 99;
     }

@@ -5,14 +5,31 @@
 //   exit=N       end with exit code N (default 0)
 // Every argument is recorded, these ones included, so that a test sees the exact argument
 // list that the start produced.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int exitCode = 0;
@@ -25,14 +42,14 @@ int main(int argc, char** argv) {
             if (out == nullptr) {
                 return 99;
             }
-            char cwd[4096] = {};
-            if (getcwd(cwd, sizeof cwd) == nullptr) {
-                std::strcpy(cwd, "?");
-            }
-            std::fprintf(out, "%s\n%ld\n", cwd, static_cast<long>(getpid()));
+            std::error_code failed;
+            const std::string cwd = std::filesystem::current_path(failed).string();
+            std::fprintf(out, "%s\n%ld\n", failed ? "?" : cwd.c_str(), ProcessId());
             for (int j = 1; j < argc; ++j) {
                 std::fprintf(out, "%s\n", argv[j]);
             }
+            // The C library of Windows renames over no existing file: an earlier one goes first.
+            std::remove(arg + 7);
             if (std::fclose(out) != 0 || std::rename(temp.c_str(), arg + 7) != 0) {
                 return 99;
             }

@@ -7,42 +7,45 @@
 //       HangGuard guard("opening a FIFO");
 //       EXPECT_FALSE(reader.Open("C:\\POS\\WS.csv"));
 //   }
-#include <signal.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace tolvane {
 
 class HangGuard {
   public:
-    explicit HangGuard(const char* what, unsigned seconds = 10) {
-        s_what = what;
-        struct sigaction action {};
-        action.sa_handler = &HangGuard::OnAlarm;
-        sigaction(SIGALRM, &action, &m_old);
-        alarm(seconds);
-    }
+    explicit HangGuard(std::string what, unsigned seconds = 10)
+        : m_watch([this, what = std::move(what), seconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds),
+                                   [this] { return m_bDone; })) {
+                  std::fprintf(stderr, "blocked, never returned: %s\n", what.c_str());
+                  std::fflush(stderr);
+                  std::_Exit(124);
+              }
+          }) {}
     ~HangGuard() {
-        alarm(0);
-        sigaction(SIGALRM, &m_old, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_one();
+        m_watch.join();
     }
     HangGuard(const HangGuard&) = delete;
     HangGuard& operator=(const HangGuard&) = delete;
 
   private:
-    static void OnAlarm(int) {
-        // Only async-signal-safe calls here.
-        static const char kPrefix[] = "blocked, never returned: ";
-        ssize_t ignored = write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
-        ignored = write(STDERR_FILENO, s_what, std::strlen(s_what));
-        ignored = write(STDERR_FILENO, "\n", 1);
-        (void)ignored;
-        _exit(124);
-    }
-
-    static inline const char* s_what = "";
-    struct sigaction m_old {};
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    std::thread m_watch;  // last: it starts once the members above exist
 };
 
 }  // namespace tolvane

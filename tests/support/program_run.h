@@ -11,8 +11,8 @@ struct ProgramRun {
     bool started = false;
     bool timedOut = false;  // the program was killed after the time limit
     int exitCode = -1;      // -1 when it did not exit normally
-    std::string out;        // standard output
-    std::string err;        // standard error
+    std::string out;        // standard output (on Windows each CRLF read as LF)
+    std::string err;        // standard error (the same)
 };
 
 // A change to the child's environment: set to the value, or removed when there is none.

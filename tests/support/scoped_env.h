@@ -1,37 +1,28 @@
 #pragma once
 // Scoped changes of process-wide state for tests: an environment variable, and the current
 // directory. Each restores the old state when it goes out of scope.
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
+#include <system_error>
+
+#include "support/portable.h"
 
 namespace tolvane {
 
 class ScopedEnv {
   public:
     // Sets the variable to `value`, or unsets it when `value` is empty (no optional value).
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        Apply(value);
+    ScopedEnv(const char* name, std::optional<std::string> value)
+        : m_name(name), m_old(GetEnvironmentValue(name)) {
+        SetEnvironmentValue(m_name.c_str(), value);
     }
-    ~ScopedEnv() { Apply(m_old); }
+    ~ScopedEnv() { SetEnvironmentValue(m_name.c_str(), m_old); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(m_name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(m_name.c_str());
-        }
-    }
-
     std::string m_name;
     std::optional<std::string> m_old;
 };
@@ -40,14 +31,19 @@ class ScopedCurrentDirectory {
   public:
     // Changes to a host directory; ok() tells whether that worked.
     explicit ScopedCurrentDirectory(const std::string& directory) {
-        std::vector<char> buffer(4096);
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
-            m_old = buffer.data();
+        std::error_code error;
+        m_old = std::filesystem::current_path(error);
+        if (!error && !m_old.empty()) {
+            std::filesystem::current_path(directory, error);
+            m_bOk = !error;
         }
-        m_bOk = !m_old.empty() && chdir(directory.c_str()) == 0;
     }
     ~ScopedCurrentDirectory() {
-        if (m_bOk && chdir(m_old.c_str()) != 0) {
+        std::error_code error;
+        if (m_bOk) {
+            std::filesystem::current_path(m_old, error);
+        }
+        if (error) {
             std::abort();  // the other tests would run in the wrong directory
         }
     }
@@ -56,7 +52,7 @@ class ScopedCurrentDirectory {
     bool ok() const { return m_bOk; }
 
   private:
-    std::string m_old;
+    std::filesystem::path m_old;
     bool m_bOk = false;
 };
 

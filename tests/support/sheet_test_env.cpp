@@ -11,6 +11,7 @@
 #include "framework/backend.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "support/built_tools.h"
 
 namespace tolvane {
 
@@ -44,7 +45,7 @@ bool SheetTestEnv::InstallProgramStub(std::string_view windowsPath) const {
     fs::path target = HostPath(windowsPath);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    fs::copy_file(fs::path(TOLVANE_TEST_PROGRAM_DIR) / "sheet_program_stub", target,
+    fs::copy_file(TestProgramPath("sheet_program_stub"), target,
                   fs::copy_options::overwrite_existing, error);
     if (error) {
         return false;

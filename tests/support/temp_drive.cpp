@@ -1,6 +1,8 @@
 #include "support/temp_drive.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,48 +11,49 @@
 #include <system_error>
 
 #include "host/paths.h"
+#include "support/portable.h"
 
 namespace tolvane {
 
-namespace {
-
-std::optional<std::string> GetEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void RestoreEnv(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
+std::string TempDrive::Host(std::string_view path) const {
+    // A path in the temporary directory is a host path already. On POSIX systems HostPath
+    // keeps it as it is by itself; on Windows it would take a path on drive C: for one on the
+    // drive that TOLVANE_DRIVE_C stands for.
+    if (path.size() >= m_strRoot.size() &&
+        EqualsNoCase(path.substr(0, m_strRoot.size()), m_strRoot)) {
+        return std::string(path);
     }
+    return HostPath(path);
 }
-
-}  // namespace
 
 TempDrive::TempDrive()
-    : m_strOldDriveC(GetEnv("TOLVANE_DRIVE_C")), m_strOldUncRoot(GetEnv("TOLVANE_UNC_ROOT")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();  // a test cannot run without its drive
-    }
-    m_strRoot = pattern;
+    : m_strOldDriveC(GetEnvironmentValue("TOLVANE_DRIVE_C")),
+      m_strOldUncRoot(GetEnvironmentValue("TOLVANE_UNC_ROOT")) {
+    m_strRoot = MakeTemporaryDirectory("tolvane-");
     std::filesystem::create_directory(DriveC());
     std::filesystem::create_directory(Unc());
-    setenv("TOLVANE_DRIVE_C", DriveC().c_str(), 1);
-    setenv("TOLVANE_UNC_ROOT", Unc().c_str(), 1);
+    SetEnvironmentValue("TOLVANE_DRIVE_C", DriveC());
+    SetEnvironmentValue("TOLVANE_UNC_ROOT", Unc());
 }
 
 TempDrive::~TempDrive() {
-    RestoreEnv("TOLVANE_DRIVE_C", m_strOldDriveC);
-    RestoreEnv("TOLVANE_UNC_ROOT", m_strOldUncRoot);
+    SetEnvironmentValue("TOLVANE_DRIVE_C", m_strOldDriveC);
+    SetEnvironmentValue("TOLVANE_UNC_ROOT", m_strOldUncRoot);
     std::error_code ignored;
+    // A file that a test made read-only is no obstacle: Windows deletes no read-only file.
+    std::filesystem::recursive_directory_iterator entry(m_strRoot, ignored);
+    for (; !ignored && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(ignored)) {
+        if (entry->is_regular_file(ignored)) {
+            SetReadOnly(entry->path().string(), false);
+        }
+    }
+    ignored.clear();
     std::filesystem::remove_all(m_strRoot, ignored);
 }
 
 bool TempDrive::WriteFile(std::string_view windowsPath, std::string_view bytes) const {
-    std::filesystem::path host = HostPath(windowsPath);
+    std::filesystem::path host = Host(windowsPath);
     std::error_code error;
     std::filesystem::create_directories(host.parent_path(), error);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
@@ -59,26 +62,28 @@ bool TempDrive::WriteFile(std::string_view windowsPath, std::string_view bytes) 
 }
 
 std::string TempDrive::ReadFile(std::string_view windowsPath) const {
-    std::ifstream in(HostPath(windowsPath), std::ios::binary);
+    std::ifstream in(Host(windowsPath), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool TempDrive::Exists(std::string_view windowsPath) const {
     std::error_code error;
-    return std::filesystem::exists(HostPath(windowsPath), error);
+    return std::filesystem::exists(Host(windowsPath), error);
 }
 
 bool TempDrive::MakeDirectories(std::string_view windowsPath) const {
     std::error_code error;
-    std::filesystem::create_directories(HostPath(windowsPath), error);
-    return !error && std::filesystem::is_directory(HostPath(windowsPath));
+    std::filesystem::create_directories(Host(windowsPath), error);
+    return !error && std::filesystem::is_directory(Host(windowsPath));
 }
 
+#ifndef _WIN32
 bool TempDrive::MakeFifo(std::string_view windowsPath) const {
-    std::filesystem::path host = HostPath(windowsPath);
+    std::filesystem::path host = Host(windowsPath);
     std::error_code error;
     std::filesystem::create_directories(host.parent_path(), error);
     return mkfifo(host.c_str(), 0666) == 0;
 }
+#endif
 
 }  // namespace tolvane

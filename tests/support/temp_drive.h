@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/portable.h"
+
 namespace tolvane {
 
 class TempDrive {
@@ -24,9 +26,20 @@ class TempDrive {
 
     // Host paths: the temporary directory, drive C: in it, and the UNC root in it.
     const std::string& Root() const { return m_strRoot; }
-    std::string DriveC() const { return m_strRoot + "/drive_c"; }
-    std::string Unc() const { return m_strRoot + "/unc"; }
+    std::string DriveC() const { return m_strRoot + kHostSeparator + "drive_c"; }
+    std::string Unc() const { return m_strRoot + kHostSeparator + "unc"; }
+    // A host path for a file of no drive (the --output of a batch run): in the temporary
+    // directory; on Windows in drive C:'s directory, since a host path elsewhere on the real
+    // drive C: is taken for one on the drive that TOLVANE_DRIVE_C stands for.
+    std::string HostFile(std::string_view name) const {
+#ifdef _WIN32
+        return DriveC() + kHostSeparator + std::string(name);
+#else
+        return m_strRoot + kHostSeparator + std::string(name);
+#endif
+    }
 
+    // Each of these takes a Windows path, or a host path in the temporary directory.
     // Writes a file by its Windows path, making missing parent directories. False on failure.
     bool WriteFile(std::string_view windowsPath, std::string_view bytes) const;
     // The bytes of a file by its Windows path; empty when it cannot be read (see Exists).
@@ -35,11 +48,17 @@ class TempDrive {
     bool Exists(std::string_view windowsPath) const;
     // Makes a directory and its missing parents by Windows path. False on failure.
     bool MakeDirectories(std::string_view windowsPath) const;
+#ifndef _WIN32
     // Makes a FIFO (a named pipe that no program writes to) by Windows path, making missing
-    // parent directories: a reader that opens it waits for ever. False on failure.
+    // parent directories: a reader that opens it waits for ever. False on failure. (Windows
+    // has no named pipe in its file system.)
     bool MakeFifo(std::string_view windowsPath) const;
+#endif
 
   private:
+    // The host path of a Windows path, or of a host path in the temporary directory.
+    std::string Host(std::string_view path) const;
+
     std::string m_strRoot;
     std::optional<std::string> m_strOldDriveC;
     std::optional<std::string> m_strOldUncRoot;

@@ -122,6 +122,12 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         if (found->second.empty()) {
             return UsageError("recap", "--output needs a file name", kUsage);
         }
+#ifdef _WIN32
+        // Windows paths are this host's paths: the host layer takes a relative one from the
+        // current directory, and the name keeps its Windows-1252 bytes (a round trip through
+        // std::filesystem would turn "R\xE9cap.csv" into UTF-8).
+        output = found->second;
+#else
         // The host layer keeps an absolute path of this host as it is; a relative one would be
         // taken for a Windows path relative to the program's directory on drive C:.
         std::error_code failed;
@@ -130,6 +136,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
             return Failure("recap", "cannot resolve " + found->second + ": " + failed.message());
         }
         output = absolute.string();
+#endif
     }
 
     BatchRun run;

@@ -3,6 +3,16 @@
 #include <cstdlib>
 
 namespace tolvane {
+
+#if defined(_WIN32) || defined(__APPLE__)
+
+// The window system of Windows and macOS is always there.
+bool HasDisplay() {
+    return true;
+}
+
+#else
+
 namespace {
 
 bool IsSet(const char* name) {
@@ -13,11 +23,9 @@ bool IsSet(const char* name) {
 }  // namespace
 
 bool HasDisplay() {
-#if defined(_WIN32) || defined(__APPLE__)
-    return true;
-#else
     return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-#endif
 }
+
+#endif
 
 }  // namespace tolvane
