@@ -672,10 +672,10 @@ TEST_F(CliRecapTest, DaysAndCompareWriteTheirOwnFilesAndNotesGoToStandardError) 
 
     // Both, narrowed to a group, to a file of this host; a year earlier has no files at all.
     run = Cli({"recap", "2009-09-02", "2009-09-03", "--days", "--compare", "year", "--group",
-               "food subtotal", "--output", m_drive.Root() + "/food.csv"});
+               "food subtotal", "--output", m_drive.HostFile("food.csv")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(m_drive.ReadFile(m_drive.Root() + "/food.csv"),
+    EXPECT_EQ(m_drive.ReadFile(m_drive.HostFile("food.csv")),
               Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,2009-09-02,"
                      "2009-09-03,",
                      "Burger,00101,Cheeseburger,1,1,1,0,1,,1,",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace tolvane {
 namespace {
 
 TEST(ProgramVersionTest, TheVersionIsThreeNumbers) {
-    EXPECT_THAT(TOLVANE_VERSION, ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    // std::regex, not GoogleTest's matcher, whose expressions differ between Linux and Windows.
+    EXPECT_TRUE(std::regex_match(TOLVANE_VERSION, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+        << TOLVANE_VERSION;
 }
 
 struct VersionCase {
