@@ -52,4 +52,23 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+std::vector<std::string_view> SplitPathComponents(std::string_view path) {
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    std::vector<std::string_view> parts;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && isSeparator(path[i])) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < path.size() && !isSeparator(path[i])) {
+            ++i;
+        }
+        if (i > start) {
+            parts.push_back(path.substr(start, i - start));
+        }
+    }
+    return parts;
+}
+
 }  // namespace tolvane

@@ -28,6 +28,7 @@
 // part before it): its host path is empty, which every file operation refuses.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -43,6 +44,10 @@ std::string DriveCRoot();
 // The directory under which UNC paths live on this host (no trailing separator; on Windows
 // "\\" itself unless TOLVANE_UNC_ROOT is set).
 std::string UncRoot();
+
+// The components of a path between its separators ('\\' and '/' both), empty ones dropped.
+// The views point into `path`.
+std::vector<std::string_view> SplitPathComponents(std::string_view path);
 
 // True when a and b are equal without regard to the case of the letters A-Z.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -110,24 +110,6 @@ std::string FindEntryNoCase(const std::string& directory, std::string_view name)
     return found;
 }
 
-std::vector<std::string_view> SplitComponents(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t i = 0;
-    while (i < path.size()) {
-        while (i < path.size() && IsSeparator(path[i])) {
-            ++i;
-        }
-        std::size_t start = i;
-        while (i < path.size() && !IsSeparator(path[i])) {
-            ++i;
-        }
-        if (i > start) {
-            parts.push_back(path.substr(start, i - start));
-        }
-    }
-    return parts;
-}
-
 }  // namespace
 
 std::string DriveCRoot() {
@@ -188,12 +170,12 @@ std::string HostPath(std::string_view windowsPath) {
     if (base == "/") {
         // A relative path starts from the current directory, and ".." may climb out of it.
         const std::string current = CurrentHostDirectory();
-        for (std::string_view part : SplitComponents(current)) {
+        for (std::string_view part : SplitPathComponents(current)) {
             resolved.emplace_back(part);
             existing.push_back(true);
         }
     }
-    for (std::string_view part : SplitComponents(rest)) {
+    for (std::string_view part : SplitPathComponents(rest)) {
         if (part == ".") {
             continue;
         }

@@ -36,24 +36,6 @@ std::string ConfiguredRoot(const wchar_t* name) {
     return WithoutTrailingSeparators(win32::EnvironmentValue(name));
 }
 
-std::vector<std::string_view> SplitComponents(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t i = 0;
-    while (i < path.size()) {
-        while (i < path.size() && IsSeparator(path[i])) {
-            ++i;
-        }
-        std::size_t start = i;
-        while (i < path.size() && !IsSeparator(path[i])) {
-            ++i;
-        }
-        if (i > start) {
-            parts.push_back(path.substr(start, i - start));
-        }
-    }
-    return parts;
-}
-
 // True when `path` is `root` or lies below it: a host path already, which is kept as it is.
 // Letters compare without regard to case and the two separators alike, as the system does.
 bool IsWithin(std::string_view path, const std::string& root) {
@@ -79,7 +61,7 @@ std::string Normalized(std::string base, std::string_view rest, std::size_t fixe
         base.pop_back();  // "X:\\" as a root: the separator comes with the first component
     }
     std::vector<std::string_view> resolved;
-    for (std::string_view part : SplitComponents(rest)) {
+    for (std::string_view part : SplitPathComponents(rest)) {
         if (part == ".") {
             continue;
         }
