@@ -39,22 +39,8 @@ std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, con
                                  const Date& saturday, std::string_view storeId) {
     // Laid out as the sheet's own: the printing program takes the title from the first quoted
     // piece and splits the heading line at its runs of blanks into week, dates and location.
-    constexpr char kQuote = '"';
-    std::string parameters(usageFile);
-    parameters += ' ';
-    parameters += kQuote;
-    parameters += "   Weekly Usage and Variance";
-    parameters += kQuote;
-    parameters += ' ';
-    parameters += kQuote;
-    parameters.append(usageFile);
-    parameters += kQuote;
-    parameters += kQuote;
-    parameters += WeekText(weekOfYear, sunday, saturday);
-    parameters += "             Location# ";
-    parameters.append(storeId);
-    parameters += kQuote;
-    return parameters;
+    return ControlRecordPrintParameters(usageFile, "Weekly Usage and Variance",
+                                        WeekText(weekOfYear, sunday, saturday), storeId);
 }
 
 void CUsageDlg::DoDataExchange(DataExchange& dx) {

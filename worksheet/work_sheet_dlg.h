@@ -33,8 +33,12 @@ inline constexpr std::string_view kHelpDocument = "WorkSheetInv.rtf";
 // WaitForProgram's time limit that means none.
 inline constexpr int kWaitNoLimit = -1;
 
-// The parameter string of the report-printing program for a sheet file: the file, the quoted
-// title, and the quoted file followed at once by the quoted date and location line.
+// The report printer's parameter string of a work sheet printout: the file, the quoted title
+// (three blanks before it), the quoted file and, straight after it, the quoted heading line
+// with "Location# " and the store identifier 13 blanks after the heading text.
+std::string ControlRecordPrintParameters(std::string_view file, std::string_view title,
+                                         std::string_view heading, std::string_view storeId);
+// The one for a sheet file: the title "Manager's Daily Control Record" and the sheet date.
 std::string SheetPrintParameters(std::string_view sheetFile, std::string_view sheetDate,
                                  std::string_view storeId);
 

@@ -10,28 +10,35 @@
 
 namespace tolvane {
 
-std::string SheetPrintParameters(std::string_view sheetFile, std::string_view sheetDate,
-                                 std::string_view storeId) {
-    // "%s %c%s   Manager's Daily Control Record%c %c%s%c%c%s             Location# %s%c" with
-    // the quote character, an empty title prefix, the file twice, the date and the store. The
-    // quoted file and the quoted date line follow each other with nothing between them.
+std::string ControlRecordPrintParameters(std::string_view file, std::string_view title,
+                                         std::string_view heading, std::string_view storeId) {
+    // "%s %c%s   <title>%c %c%s%c%c%s             Location# %s%c" with the quote character,
+    // an empty title prefix, the file twice, the heading and the store. The quoted file and
+    // the quoted heading line follow each other with nothing between them.
     constexpr char kQuote = '"';
     std::string parameters;
-    parameters.append(sheetFile);
+    parameters.append(file);
     parameters += ' ';
     parameters += kQuote;
-    parameters += "   Manager's Daily Control Record";
+    parameters += "   ";
+    parameters.append(title);
     parameters += kQuote;
     parameters += ' ';
     parameters += kQuote;
-    parameters.append(sheetFile);
+    parameters.append(file);
     parameters += kQuote;
     parameters += kQuote;
-    parameters.append(sheetDate);
+    parameters.append(heading);
     parameters += "             Location# ";
     parameters.append(storeId);
     parameters += kQuote;
     return parameters;
+}
+
+std::string SheetPrintParameters(std::string_view sheetFile, std::string_view sheetDate,
+                                 std::string_view storeId) {
+    return ControlRecordPrintParameters(sheetFile, "Manager's Daily Control Record", sheetDate,
+                                        storeId);
 }
 
 std::string CWorkSheetDlg::BuildPrintParameters() const {
