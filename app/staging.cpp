@@ -23,6 +23,14 @@ bool CReportsDlg::MakeDirectory(std::string_view path) {
 }
 
 void CReportsDlg::StageFiles() {
+    // The report directory receives every copy below, so it is made first: on a new store
+    // computer the first start then fetches the store master file like every later start, and
+    // the store lookup that follows finds the store.
+    const char* report = "C:\\report";
+    if (!DirectoryExists(report) && !MakeDirectory(report)) {
+        AfxMessageBox("Report CREATE failed-- C:\\report DIR");
+    }
+
     const std::string pos = m_strRootDir + "POS\\";
 
     const char* orderFile = "C:\\report\\ORDERW.QUE";
@@ -52,10 +60,6 @@ void CReportsDlg::StageFiles() {
     const std::string outbound = store + "\\OutBound";
     if (!DirectoryExists(outbound) && !MakeDirectory(outbound)) {
         AfxMessageBox("Store-OutBound failed-- C:\\Store DIR");
-    }
-    const char* report = "C:\\report";
-    if (!DirectoryExists(report) && !MakeDirectory(report)) {
-        AfxMessageBox("Report CREATE failed-- C:\\report DIR");
     }
 }
 

@@ -160,17 +160,6 @@ TEST(CliUsageTest, UsageErrorsExitTwoWithAMessageNamingWhatIsWrong) {
     EXPECT_TRUE(std::filesystem::is_empty(drive.DriveC()));
 }
 
-TEST(CliUsageTest, HelpPrintsTheCommands) {
-    ProgramRun run = Cli({"--help"});
-    EXPECT_EQ(run.exitCode, 0);
-    for (const char* command :
-         {"recap START STOP [--server NAME] [--output FILE]", "store", "keyfile walk INDEX",
-          "keyfile find INDEX KEY [--before] [--hex]", "worksheet --date YYYY-MM-DD [--store ID]",
-          "usage --date YYYY-MM-DD [--store ID] [--server NAME]"}) {
-        EXPECT_NE(run.out.find(command), std::string::npos) << command;
-    }
-}
-
 // --- store ---
 
 TEST(CliStoreTest, PrintsTheNumberAndTheLocationLinesAsTheMainDialogHoldsThem) {

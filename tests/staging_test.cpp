@@ -4,12 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/reports_app.h"
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
 #include "host/file_system.h"
 #include "host/system.h"
 #include "keyfile/key_file_writer.h"
+#include "res/dialog_templates.h"
+#include "support/built_tools.h"
+#include "support/program_run.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -82,32 +87,41 @@ TEST_F(StagingTest, OldOrderFileIsDeletedEvenWithoutANewOne) {
     EXPECT_FALSE(drive.Exists("C:\\report\\ORDERW.QUE"));
 }
 
-TEST_F(StagingTest, MissingReportDirectoryIsMadeAndCopiesSucceedNextTime) {
+TEST_F(StagingTest, MissingReportDirectoryIsMadeBeforeTheCopies) {
     drive.WriteFile("C:\\POS\\POS-B", "data");
-    Start("");
-    EXPECT_TRUE(drive.Exists("C:\\report"));
-    EXPECT_FALSE(drive.Exists("C:\\REPORT\\POS-B"));
+    drive.WriteFile("C:\\POS\\ORDERW.QUE", "orders");
+    drive.WriteFile("C:\\POS\\Tolvane.exe", "program");
     Start("");
     EXPECT_EQ(drive.ReadFile("C:\\REPORT\\POS-B"), "data");
+    EXPECT_EQ(drive.ReadFile("C:\\report\\ORDERW.QUE"), "orders");
+    EXPECT_EQ(drive.ReadFile("C:\\report\\Tolvane.exe"), "program");
+    EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(StagingTest, DirectoriesThatCannotBeMadeAreReported) {
     struct Case {
-        const char* blocker;  // a plain file where a directory must go
+        std::vector<const char*> blockers;  // plain files where directories must go
         std::vector<std::string> messages;
         bool reportMade;
     } cases[] = {
-        {"C:\\Store", {"Store CREATE failed-- C:\\Store DIR"}, false},
-        {"C:\\Store\\OutBound", {"Store-OutBound failed-- C:\\Store DIR"}, true},
-        {"C:\\report", {"Report CREATE failed-- C:\\report DIR"}, false},
+        {{"C:\\Store"}, {"Store CREATE failed-- C:\\Store DIR"}, true},
+        {{"C:\\Store\\OutBound"}, {"Store-OutBound failed-- C:\\Store DIR"}, true},
+        {{"C:\\report"}, {"Report CREATE failed-- C:\\report DIR"}, false},
+        // The report directory comes first, so its message is shown even when the store
+        // directory then ends the staging.
+        {{"C:\\report", "C:\\Store"},
+         {"Report CREATE failed-- C:\\report DIR", "Store CREATE failed-- C:\\Store DIR"},
+         false},
     };
     for (const Case& c : cases) {
         TempDrive fresh;
         ui->ClearMessages();
-        fresh.WriteFile(c.blocker, "in the way");
+        for (const char* blocker : c.blockers) {
+            fresh.WriteFile(blocker, "in the way");
+        }
         Start("");
-        EXPECT_EQ(ui->MessageTexts(), c.messages) << c.blocker;
-        EXPECT_EQ(DirectoryExists("C:\\report"), c.reportMade) << c.blocker;
+        EXPECT_EQ(ui->MessageTexts(), c.messages) << c.blockers.back();
+        EXPECT_EQ(DirectoryExists("C:\\report"), c.reportMade) << c.blockers.back();
     }
 }
 
@@ -152,6 +166,36 @@ TEST_F(StagingTest, StartUpReadsTheStoreFromTheFilesItHasJustFetched) {
     // Both files were closed: the in-use flag of each header is clear again.
     EXPECT_EQ(drive.ReadFile("C:\\REPORT\\POS-B").at(8), '\0');
     EXPECT_EQ(drive.ReadFile("C:\\REPORT\\POS-B.XXX").at(8), '\0');
+}
+
+// A new store computer: drive C: is empty, the POS server REG1 shares its drive with the
+// store master file in POS. The program's own start (the application object running the main
+// dialog) stages the files and finds the store at once, and the batch lookup agrees.
+TEST_F(StagingTest, FirstStartOnAnEmptyDriveFindsTheStore) {
+    WriteStoreMaster(drive, "\\\\REG1\\C\\POS\\");
+    ASSERT_FALSE(drive.Exists("C:\\report"));
+    SetCommandLine("REG1");
+    std::string number;
+    std::vector<std::string> lines;
+    ui->ExpectModal(IDD_REPORTS_DIALOG, [&](Dialog& shown) {
+        auto& dlg = static_cast<CReportsDlg&>(shown);
+        number = dlg.m_strStoreNumber;
+        lines = {dlg.m_strLocation1, dlg.m_strLocation2, dlg.m_strLocation3, dlg.m_strLocation4};
+    });
+    CReportsApp app;
+    app.InitInstance();
+    EXPECT_EQ(ui->ModalRuns(), std::vector<int>{IDD_REPORTS_DIALOG});
+    EXPECT_TRUE(ui->Messages().empty());
+    EXPECT_EQ(number, "1234");
+    const std::string blank(24, ' ');
+    EXPECT_EQ(lines, (std::vector<std::string>{"Brindlemoor Grill",
+                                               std::string(9, ' ') + "12 Harbour Road", blank,
+                                               blank}));
+
+    ProgramRun store = RunProgram(CliPath(), {"store"});
+    EXPECT_EQ(store.exitCode, 0) << store.err;
+    EXPECT_EQ(store.out, "1234\nBrindlemoor Grill\n" + std::string(9, ' ') + "12 Harbour Road\n" +
+                             blank + "\n" + blank + "\n");
 }
 
 TEST_F(StagingTest, WithoutAStoreMasterFileTheStoreStaysBlank) {

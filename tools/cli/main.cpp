@@ -9,9 +9,11 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli_arguments.h"
+#include "cli_help.h"
 #include "framework/backend.h"
 #include "keyfile_commands.h"
 #include "report_commands.h"
@@ -19,27 +21,38 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE] [--days]\n"
-    "                         [--compare previous|year] [--group NAME] [--find TEXT] [--verbose]\n"
-    "       tolvane-cli store\n"
-    "       tolvane-cli keyfile walk INDEX\n"
-    "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
-    "       tolvane-cli worksheet --date YYYY-MM-DD [--store ID]\n"
-    "       tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
-    "       tolvane-cli --version\n"
-    "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
-    "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
-    "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
+int PrintHelp(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return tolvane::kExitOk;
+}
+
+int UnknownCommand(const std::string& command) {
+    std::fprintf(stderr, "tolvane-cli: unknown command \"%s\"\n%s", command.c_str(),
+                 tolvane::CliUsage().c_str());
+    return tolvane::kExitUsage;
+}
 
 int Run(const std::vector<std::string>& arguments) {
     using namespace tolvane;
     if (arguments.empty()) {
-        std::fprintf(stderr, "tolvane-cli: a command is missing\n%s", kUsage);
+        std::fprintf(stderr, "tolvane-cli: a command is missing\n%s", CliUsage().c_str());
         return kExitUsage;
     }
     const std::string& command = arguments[0];
     std::span<const std::string> rest = std::span(arguments).subspan(1);
+    // COMMAND --help (or -h) among its options, and help COMMAND: that command's usage,
+    // whatever else the line holds.
+    if (const CliCommandHelp* help = FindCliCommand(command); help && AsksForHelp(*help, rest)) {
+        return PrintHelp(help->usage);
+    }
+    const bool helpWord = command == "--help" || command == "-h" || command == "help";
+    if (helpWord && rest.empty()) {
+        return PrintHelp(CliUsage());
+    }
+    if (helpWord && rest.size() == 1) {
+        const CliCommandHelp* named = FindCliCommand(rest[0]);
+        return named ? PrintHelp(named->usage) : UnknownCommand(rest[0]);
+    }
     if (command == "recap") {
         return RunRecapCommand(rest);
     }
@@ -59,12 +72,7 @@ int Run(const std::vector<std::string>& arguments) {
         std::printf("tolvane-cli %s\n", TOLVANE_VERSION);
         return kExitOk;
     }
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, stdout);
-        return kExitOk;
-    }
-    std::fprintf(stderr, "tolvane-cli: unknown command \"%s\"\n%s", command.c_str(), kUsage);
-    return kExitUsage;
+    return UnknownCommand(command);
 }
 
 }  // namespace

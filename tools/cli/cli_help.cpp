@@ -1,0 +1,124 @@
+#include "cli_help.h"
+
+#include <algorithm>
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kRecapValues[] = {"--server", "--output", "--compare", "--group",
+                                             "--find"};
+constexpr std::string_view kDateStoreValues[] = {"--date", "--store"};
+constexpr std::string_view kUsageValues[] = {"--date", "--store", "--server"};
+
+constexpr CliCommandHelp kCommands[] = {
+    {"recap", "the Daily Sales Recap of a date range, written as Write File writes it",
+     "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE] [--days]\n"
+     "                         [--compare previous|year] [--group NAME] [--find TEXT] "
+     "[--verbose]\n"
+     "The Daily Sales Recap of START to STOP (YYYY-MM-DD), counted from the queue files of\n"
+     "C:\\BDrive\\ (or of \\\\NAME\\C\\BDrive\\) and written byte for byte as Write File writes it,\n"
+     "to C:\\pos\\Recap<store><QUmmddyyyy.QUE>.csv; prints the path written. The range's notes\n"
+     "(missing days, duplicate dates, a reversed range, an unreachable server) go to standard\n"
+     "error.\n"
+     "  --server NAME     the POS server whose queue files are read (default: this computer)\n"
+     "  --output FILE     write FILE instead\n"
+     "  --days            the every-day view: one column per date of the range, written to\n"
+     "                    ...-days.csv\n"
+     "  --compare previous|year\n"
+     "                    add the previous period of the same length, or the same dates a year\n"
+     "                    earlier (PrevSold, Change), written to ...-prev.csv or ...-year.csv\n"
+     "  --group NAME      only the items of the subtotal group NAME (with --days or --compare)\n"
+     "  --find TEXT       only the items whose description holds TEXT (with --days or\n"
+     "                    --compare)\n"
+     "  --verbose         also tell on standard error which dates each Day column holds\n",
+     kRecapValues},
+    {"store", "the store number and location lines found in C:\\Report\\POS-B",
+     "usage: tolvane-cli store\n"
+     "The store number and the four location lines, as Tolvane holds them after its start-up\n"
+     "lookup in C:\\Report\\POS-B (an empty number and four lines of 24 blanks when it fails).\n"
+     "Exit status 1 when the store's record is not in the file or POS-B or POS-B.XXX is\n"
+     "missing, 3 when one is damaged or cannot be opened.\n",
+     {}},
+    {"keyfile", "the entries of a keyed file's index: all of them, or the one of a key",
+     "usage: tolvane-cli keyfile walk INDEX\n"
+     "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
+     "walk prints every live entry of the index INDEX in key order, one a line: the key's\n"
+     "bytes in hexadecimal, its status and its record unit. find prints the entry of KEY,\n"
+     "zero-padded to the key length; exit status 1 when there is none. The file is only read.\n"
+     "  --before          the entry of KEY or, without one, the last entry before it\n"
+     "  --hex             KEY is given as hexadecimal bytes (\"3030313630\")\n",
+     {}},
+    {"worksheet", "the week's work sheet as it would open on a date; writes nothing",
+     "usage: tolvane-cli worksheet --date YYYY-MM-DD [--store ID]\n"
+     "The week number, weekday, weekly sheet file and the work sheet table as the Daily Work\n"
+     "Sheet would open on that date. Writes nothing.\n"
+     "  --date YYYY-MM-DD the date of the sheet\n"
+     "  --store ID        the store identifier, as the second word of Tolvane's command line\n",
+     kDateStoreValues},
+    {"usage", "the week's usage and variance of the work sheet, as CSV",
+     "usage: tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
+     "The week's usage and variance as CSV (Item,InvN,Begin,Received,Credits,Transfers,Waste,\n"
+     "End,Usage,SoldUse, and, with the recipe map C:\\POS\\WS_Recipes.csv, Theoretical,Variance,\n"
+     "Variance%,), from the week's saved sheet; notes and the items beyond the threshold go to\n"
+     "standard error. Exit status 1 when the week has no saved sheet. Writes no file.\n"
+     "  --date YYYY-MM-DD a date of the week\n"
+     "  --store ID        the store identifier, as the second word of Tolvane's command line\n"
+     "  --server NAME     the POS server whose queue files give the sales (default: this\n"
+     "                    computer)\n",
+     kUsageValues},
+};
+
+}  // namespace
+
+std::span<const CliCommandHelp> CliCommands() {
+    return kCommands;
+}
+
+const CliCommandHelp* FindCliCommand(std::string_view name) {
+    for (const CliCommandHelp& command : kCommands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+std::string CliUsage() {
+    std::string text =
+        "usage: tolvane-cli COMMAND [ARGUMENT...]\n"
+        "       tolvane-cli COMMAND --help\n"
+        "       tolvane-cli --version\n"
+        "Commands:\n";
+    for (const CliCommandHelp& command : kCommands) {
+        text += "  ";
+        text += command.name;
+        // The summaries line up after the longest name.
+        text.append(std::max<std::size_t>(11, command.name.size() + 1) - command.name.size(), ' ');
+        text += command.summary;
+        text += '\n';
+    }
+    text +=
+        "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
+        "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
+        "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
+    return text;
+}
+
+bool AsksForHelp(const CliCommandHelp& command, std::span<const std::string> arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            return false;
+        }
+        if (argument == "--help" || argument == "-h") {
+            return true;
+        }
+        if (std::find(command.valueOptions.begin(), command.valueOptions.end(), argument) !=
+            command.valueOptions.end()) {
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace tolvane
