@@ -73,17 +73,18 @@ TEST_F(ManPagesTest, EachInstalledPageRendersWithoutWarningAndHasItsSections) {
         const std::string file = kBuild + "/packaging/man/" + page.name + ".1.gz";
         ASSERT_TRUE(std::filesystem::exists(file));
         const ProgramRun run = RunProgram("man", {"--warnings", "-l", file},
-                                          {{"MANWIDTH", "80"}, {"MAN_KEEP_FORMATTING", std::nullopt},
-                                           {"LC_ALL", "C.UTF-8"}, {"MANPAGER", "cat"},
+                                          {{"MANWIDTH", "80"},
+                                           {"MAN_KEEP_FORMATTING", std::nullopt},
+                                           {"LC_ALL", "C.UTF-8"},
+                                           {"MANPAGER", "cat"},
                                            {"PAGER", "cat"}});
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, "");
         // man marks bold by overstriking when its output is no terminal.
         std::string text = std::regex_replace(run.out, std::regex(".\b"), "");
-        for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS",
-                                    "ENVIRONMENT", "FILES", "SEE ALSO", "TOLVANE_DRIVE_C",
-                                    "TOLVANE_UNC_ROOT"}) {
+        for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "ENVIRONMENT",
+                                    "FILES", "SEE ALSO", "TOLVANE_DRIVE_C", "TOLVANE_UNC_ROOT"}) {
             EXPECT_NE(text.find(heading), std::string::npos) << heading;
         }
         EXPECT_NE(text.find("Tolvane " TOLVANE_VERSION), std::string::npos);

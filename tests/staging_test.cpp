@@ -188,9 +188,9 @@ TEST_F(StagingTest, FirstStartOnAnEmptyDriveFindsTheStore) {
     EXPECT_TRUE(ui->Messages().empty());
     EXPECT_EQ(number, "1234");
     const std::string blank(24, ' ');
-    EXPECT_EQ(lines, (std::vector<std::string>{"Brindlemoor Grill",
-                                               std::string(9, ' ') + "12 Harbour Road", blank,
-                                               blank}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Brindlemoor Grill",
+                                        std::string(9, ' ') + "12 Harbour Road", blank, blank}));
 
     ProgramRun store = RunProgram(CliPath(), {"store"});
     EXPECT_EQ(store.exitCode, 0) << store.err;

@@ -16,8 +16,8 @@ constexpr CliCommandHelp kCommands[] = {
      "                         [--compare previous|year] [--group NAME] [--find TEXT] "
      "[--verbose]\n"
      "The Daily Sales Recap of START to STOP (YYYY-MM-DD), counted from the queue files of\n"
-     "C:\\BDrive\\ (or of \\\\NAME\\C\\BDrive\\) and written byte for byte as Write File writes it,\n"
-     "to C:\\pos\\Recap<store><QUmmddyyyy.QUE>.csv; prints the path written. The range's notes\n"
+     "C:\\BDrive\\ (or of \\\\NAME\\C\\BDrive\\) and written as Write File writes it, to\n"
+     "C:\\pos\\Recap<store><QUmmddyyyy.QUE>.csv; prints the path written. The range's notes\n"
      "(missing days, duplicate dates, a reversed range, an unreachable server) go to standard\n"
      "error.\n"
      "  --server NAME     the POS server whose queue files are read (default: this computer)\n"
@@ -32,14 +32,16 @@ constexpr CliCommandHelp kCommands[] = {
      "                    --compare)\n"
      "  --verbose         also tell on standard error which dates each Day column holds\n",
      kRecapValues},
-    {"store", "the store number and location lines found in C:\\Report\\POS-B",
+    {"store",
+     "the store number and location lines found in C:\\Report\\POS-B",
      "usage: tolvane-cli store\n"
      "The store number and the four location lines, as Tolvane holds them after its start-up\n"
      "lookup in C:\\Report\\POS-B (an empty number and four lines of 24 blanks when it fails).\n"
      "Exit status 1 when the store's record is not in the file or POS-B or POS-B.XXX is\n"
      "missing, 3 when one is damaged or cannot be opened.\n",
      {}},
-    {"keyfile", "the entries of a keyed file's index: all of them, or the one of a key",
+    {"keyfile",
+     "the entries of a keyed file's index: all of them, or the one of a key",
      "usage: tolvane-cli keyfile walk INDEX\n"
      "       tolvane-cli keyfile find INDEX KEY [--before] [--hex]\n"
      "walk prints every live entry of the index INDEX in key order, one a line: the key's\n"
