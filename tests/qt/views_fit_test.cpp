@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
@@ -169,7 +170,16 @@ TEST_F(ViewsFitTest, MaximisedEveryDayShowsTheWholeWeekAndKeepsTheNamesOnLongerR
     QString screen = RenderToPng(*window, QStringLiteral("recap_every_day"));
     EXPECT_FALSE(screen.isEmpty());
 
+    // The window system's maximise gives the window the whole screen, and the list the room.
+    window->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->frameGeometry(), window->screen()->availableGeometry());
+    EXPECT_GT(window->height(), smallest.height());
+    EXPECT_EQ(table->width() - listAtTemplate.width(), window->width() - smallest.width());
+
     // Back at the template's size, the names stay at the left while the dates scroll.
+    window->showNormal();
     window->resize(smallest);
     QApplication::processEvents();
     ASSERT_GT(table->horizontalScrollBar()->maximum(), 0);
