@@ -63,6 +63,8 @@ bool CRecapDaysDlg::OnInitDialog() {
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     m_List.SetAltRowBkColor(MakeRgb(255, 255, 180));
     m_List.SetAltRowTextColor(MakeRgb(0, 0, 0));
+    // Product, PLU and Description name each row while the date columns scroll.
+    m_List.SetFrozenColumns(kRangeViewKeyColumns);
     m_groups = RecapGroups(m_recap.RecapRows());
     ShowView();
     return true;
@@ -169,7 +171,8 @@ void CRecapDaysDlg::OnClickPrint() {
     std::string parameters =
         PrintParameters(m_strViewFile, RangeViewColumnLetters(m_view),
                         {kDaysTitle, m_recap.m_strLocation1, m_recap.m_strLocation2,
-                         m_recap.m_strStartDate, m_recap.m_strStopDate});
+                         m_recap.m_strStartDate, m_recap.m_strStopDate},
+                        kRangeViewKeyColumns);
     if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
         m_stcNotes.SetWindowText("Written to " + m_strViewFile +
@@ -177,6 +180,10 @@ void CRecapDaysDlg::OnClickPrint() {
         return;
     }
     m_stcNotes.SetWindowText("Written to " + m_strViewFile + " and sent to the report printer");
+}
+
+void CRecapDaysDlg::OnOK() {
+    OnClickFind();
 }
 
 void CRecapDaysDlg::OnClickBack() {

@@ -48,6 +48,8 @@ class CRecapDaysDlg : public Dialog {
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnClickEvent(int id) override;
+    // Enter runs Find on the text typed into the Find box; Back and Escape close the view.
+    void OnOK() override;
 
   private:
     CReportsDlg& m_recap;

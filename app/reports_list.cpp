@@ -19,6 +19,8 @@ void CReportsDlg::PrepareRecapList() {
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     m_List.SetAltRowBkColor(kOddRowBack);
     m_List.SetAltRowTextColor(kOddRowText);
+    // Product, PLU and Description name each row while the counts scroll.
+    m_List.SetFrozenColumns(3);
     m_List.DeleteAllItems();
     while (m_List.DeleteColumn(0)) {
     }

@@ -101,6 +101,12 @@ bool CSortListCtrl::DeleteColumn(int column) {
         return false;
     }
     m_columns.erase(m_columns.begin() + column);
+    // The sort follows its column; without it the rows are no longer in any column's order.
+    if (column == m_nSortColumn) {
+        m_nSortColumn = -1;
+    } else if (column < m_nSortColumn) {
+        --m_nSortColumn;
+    }
     for (Row& row : m_rows) {
         if (static_cast<int>(row.cells.size()) > column) {
             row.cells.erase(row.cells.begin() + column);
@@ -179,6 +185,8 @@ const std::string& CSortListCtrl::GetItemText(int row, int column) const {
 
 bool CSortListCtrl::DeleteAllItems() {
     m_rows.clear();
+    // Rows put in afresh come in their own order: no column's arrow stands over them.
+    m_nSortColumn = -1;
     Announce(ControlChange::kListReset);
     return true;
 }
@@ -229,6 +237,11 @@ void CSortListCtrl::SetSelectedByUser(int row, bool selected) {
 
 void CSortListCtrl::SetExtendedStyle(std::uint32_t style) {
     m_nExtendedStyle = style;
+    Announce(ControlChange::kListReset);
+}
+
+void CSortListCtrl::SetFrozenColumns(int count) {
+    m_nFrozenColumns = std::max(count, 0);
     Announce(ControlChange::kListReset);
 }
 
@@ -322,12 +335,13 @@ CSortListCtrl::SortKind CSortListCtrl::ColumnSortKind(int column) const {
 
 void CSortListCtrl::OnColumnClick(int column) {
     const SortKind kind = ColumnSortKind(column);
-    if (m_nSortColumn < 0) {
-        // The first sort of a number column (the recap's Sold, the sheet's counts) puts the
-        // largest on top, where a manager looks for the best seller; texts run from A.
-        m_bSortAscending = kind == SortKind::kText;
-    } else if (column == m_nSortColumn) {
+    if (column == m_nSortColumn) {
         m_bSortAscending = !m_bSortAscending;
+    } else {
+        // A column's first sort, whatever was sorted before, puts the largest number on top
+        // (the recap's Sold, the sheet's counts: where a manager looks for the best seller);
+        // texts run from A.
+        m_bSortAscending = kind == SortKind::kText;
     }
     m_nSortColumn = column;
     // Every sort first numbers the rows in their present order, so each row's item data is

@@ -80,9 +80,9 @@ class CSortListCtrl : public ListControl {
     // Binding to its dialog makes that choice from the current backend's system colours.
     void PreSubclassWindow() override;
 
-    // Header click: sorts by `column`; a repeated click on the same column reverses the order,
-    // a click on another column keeps the direction. The list's first sort runs numbers from
-    // the largest down and texts from A up.
+    // Header click: sorts by `column`. A click on a column not sorted by runs numbers from the
+    // largest down and texts from A up; a repeated click on the same column reverses the order.
+    // Emptying the list or deleting the sorted column ends the sort (SortColumn() is -1).
     void OnColumnClick(int column) override;
     int SortColumn() const override { return m_nSortColumn; }
     bool SortAscending() const override { return m_bSortAscending; }
@@ -99,6 +99,11 @@ class CSortListCtrl : public ListControl {
     // Compares two cells of a number column by value, however many digits they have; a blank
     // cell sorts before every number. Both texts must be blank or whole numbers.
     static int CompareNumbers(std::string_view a, std::string_view b);
+
+    // The first `count` columns name a row (an item's product, PLU and description): a backend
+    // keeps them in view while the other columns scroll sideways.
+    void SetFrozenColumns(int count);
+    int FrozenColumns() const override { return m_nFrozenColumns; }
 
     // While redraw is off, changes are not announced one by one; turning it on again announces
     // one reset. Used to fill large tables at once.
@@ -120,14 +125,14 @@ class CSortListCtrl : public ListControl {
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     int m_nSortColumn = -1;
-    // Set by the first sort from its column's kind; after that only a repeated click on the
-    // same column turns it.
+    // Set by a sort on a new column from its kind; a repeated click on the same column turns it.
     bool m_bSortAscending = true;
     int m_nSelectedItem = -1;
     COLORREF m_clrAltRowBk = 0x00FFFFFF;
     COLORREF m_clrAltRowText = 0x00000000;
     COLORREF m_clrTextBk = CLR_DEFAULT;
     std::uint32_t m_nExtendedStyle = 0;
+    int m_nFrozenColumns = 0;
     bool m_bRedraw = true;
     const TextMeasure* m_pMeasure = nullptr;
 };

@@ -11,7 +11,7 @@ HeadlessBackend& DefaultBackend() {
 }
 
 UiBackend* g_backend = nullptr;
-std::string g_appName = "tolvane";
+std::string g_appName = "Tolvane";
 std::string g_commandLine;
 Dialog* g_mainWindow = nullptr;
 
@@ -31,6 +31,10 @@ void SetBackend(UiBackend* backend) {
 
 const std::string& AppName() {
     return g_appName;
+}
+
+void SetAppName(std::string_view name) {
+    g_appName = std::string(name);
 }
 
 void SetAppNameFromPath(std::string_view executablePath) {

@@ -12,6 +12,7 @@
 namespace tolvane {
 
 class Dialog;
+class TextMeasure;
 
 enum class MessageIcon { kNone, kExclamation };
 
@@ -48,6 +49,10 @@ class UiBackend {
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual COLORREF GetSysColor(int index) const = 0;
+    // How wide the report lists of a dialog draw a text, so that a dialog that fills its lists
+    // before its window shows sizes their columns for the screen; nullptr where nothing is
+    // drawn (the lists keep their own fixed measure).
+    virtual const TextMeasure* ListTextMeasure(const DialogTemplate&) { return nullptr; }
     // Waits for a started program as WaitForProcess (host/process.h) does, with the same
     // results. A backend with windows keeps them painted meanwhile and lets no input reach
     // them: what the person clicks or types there while waiting is dropped. This one only
@@ -59,9 +64,11 @@ UiBackend& CurrentBackend();
 // Installs a backend (nullptr restores the headless default). The caller keeps ownership.
 void SetBackend(UiBackend* backend);
 
-// The application's name: the executable's file name without its extension. It titles every
-// message box.
+// The application's name; it titles every message box. The program names itself "Tolvane",
+// whatever its file is called on the disk; tools take the executable's file name without its
+// extension.
 const std::string& AppName();
+void SetAppName(std::string_view name);
 void SetAppNameFromPath(std::string_view executablePath);
 
 // The application's main window (nullptr when there is none).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/list_control.h"
 #include "framework/month_cal_ctrl.h"
 
 namespace tolvane {
@@ -106,6 +107,11 @@ void Dialog::Rebind(int id, Control& member) {
         member.Create(*current->Template());
         m_controls[i] = &member;
         member.PreSubclassWindow();
+        if (ListControl* list = member.AsList()) {
+            if (const TextMeasure* measure = CurrentBackend().ListTextMeasure(*m_pTemplate)) {
+                list->SetTextMeasure(measure);
+            }
+        }
         return;
     }
 }

@@ -60,6 +60,9 @@ class ListControl : public Control {
     virtual int SortColumn() const = 0;
     virtual bool SortAscending() const = 0;
 
+    // How many leading columns name a row and stay in view while the others scroll sideways.
+    virtual int FrozenColumns() const = 0;
+
     // A person's click changed the selected state of a row.
     virtual void SetSelectedByUser(int row, bool selected) = 0;
     // A person clicked the header of `column`.

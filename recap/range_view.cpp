@@ -239,7 +239,7 @@ Status WriteRangeView(std::string_view path, const RangeView& view) {
 std::string RangeViewColumnLetters(const RangeView& view) {
     std::string letters;
     for (std::size_t column = 0; column < view.titles.size(); ++column) {
-        letters += column < 3 ? 'L' : 'R';
+        letters += column < kRangeViewKeyColumns ? 'L' : 'R';
     }
     return letters;
 }

@@ -89,5 +89,7 @@ Status WriteRangeView(std::string_view path, const RangeView& view);
 // The printing program's column letters for the view: left for the three texts, right for
 // every number.
 std::string RangeViewColumnLetters(const RangeView& view);
+// Product, PLU and Description: the columns that name a row of the view, on screen and in print.
+inline constexpr int kRangeViewKeyColumns = 3;
 
 }  // namespace tolvane

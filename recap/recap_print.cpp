@@ -62,7 +62,7 @@ std::string RecapPrintParameters(std::string_view file, const RecapHeadings& hea
 }
 
 std::string PrintParameters(std::string_view file, std::string_view columnLetters,
-                            const RecapHeadings& headings) {
+                            const RecapHeadings& headings, int keyColumns) {
     HeadingField titleField;
     titleField.Put(11, headings.title);
 
@@ -82,6 +82,9 @@ std::string PrintParameters(std::string_view file, std::string_view columnLetter
     parameters += "  -P -W";
     parameters += columnLetters;
     parameters += ' ';
+    if (keyColumns != 1) {
+        parameters += "-K" + std::to_string(keyColumns) + ' ';
+    }
     parameters += titleField.Quoted();
     parameters += locationField.Quoted();
     parameters += dateField.Quoted();

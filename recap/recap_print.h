@@ -26,9 +26,10 @@ struct RecapHeadings {
 // the three heading fields of 64 characters, each between double quotes.
 std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings);
 // The same line for another file of the recap's range, with its own column letters (one per
-// column: L left, R right) after -W.
+// column: L left, R right) after -W, and with -K and the number of its key columns, which a
+// wide print repeats on every band of columns, when that is not the printer's own one.
 std::string PrintParameters(std::string_view file, std::string_view columnLetters,
-                            const RecapHeadings& headings);
+                            const RecapHeadings& headings, int keyColumns = 1);
 
 // Where the recap's date heading puts its two dates: the columns of the start date (with its
 // "  to ") and of the stop date in the 64-column field, for a start date text of this length.

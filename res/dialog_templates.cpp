@@ -42,42 +42,55 @@ constexpr ControlTemplate kReportsControls[] = {
 namespace D = days_ids;
 
 constexpr ControlTemplate kRecapDaysControls[] = {
-    {D::kBanner, K::kEnhancedButton, 7, 4, 509, 22, "", kStyleDisplayOnly},
-    {D::kList, K::kListView, 7, 30, 509, 228, "", kStyleReport | kStyleBorder},
-    {D::kNotes, K::kStatic, 9, 261, 507, 10, "", kStyleNone},
-    {D::kCompare, K::kEnhancedButton, 7, 276, 90, 40, "Compare: none", kStyleNone},
-    {D::kGroup, K::kEnhancedButton, 100, 276, 110, 40, "Group: all", kStyleNone},
-    {D::kFindText, K::kEdit, 213, 277, 80, 14, "", kStyleBorder | kStyleAutoHScroll},
-    {D::kFind, K::kEnhancedButton, 213, 294, 80, 22, "Find", kStyleNone},
-    {D::kPrint, K::kEnhancedButton, 300, 276, 70, 40, "Print", kStyleNone},
-    {D::kWriteFile, K::kEnhancedButton, 373, 276, 70, 40, "Write File", kStyleNone},
-    {D::kBack, K::kEnhancedButton, 446, 276, 70, 40, "Back", kStyleNone},
+    {D::kBanner, K::kEnhancedButton, 7, 4, 509, 22, "", kStyleDisplayOnly | kStyleGrowWidth},
+    {D::kList, K::kListView, 7, 30, 509, 228, "",
+     kStyleReport | kStyleBorder | kStyleGrowWidth | kStyleGrowHeight},
+    {D::kNotes, K::kStatic, 9, 261, 507, 10, "", kStyleGrowWidth | kStyleKeepBottom},
+    {D::kCompare, K::kEnhancedButton, 7, 276, 90, 40, "Compare: none", kStyleKeepBottom},
+    {D::kGroup, K::kEnhancedButton, 100, 276, 110, 40, "Group: all", kStyleKeepBottom},
+    // The Find box takes the person's typing and pasting; its text is the control's.
+    {D::kFindText, K::kEdit, 213, 277, 80, 14, "",
+     kStyleBorder | kStyleAutoHScroll | kStyleTabStop | kStyleTyping | kStyleKeepBottom},
+    {D::kFind, K::kEnhancedButton, 213, 294, 80, 22, "Find", kStyleKeepBottom},
+    {D::kPrint, K::kEnhancedButton, 300, 276, 70, 40, "Print", kStyleKeepRight | kStyleKeepBottom},
+    {D::kWriteFile, K::kEnhancedButton, 373, 276, 70, 40, "Write File",
+     kStyleKeepRight | kStyleKeepBottom},
+    {D::kBack, K::kEnhancedButton, 446, 276, 70, 40, "Back", kStyleKeepRight | kStyleKeepBottom},
 };
 
 constexpr ControlTemplate kWorkSheetControls[] = {
-    {S::kBanner, K::kEnhancedButton, 7, 1, 509, 25, "~", kStyleDisplayOnly},
-    {S::kList, K::kListView, 7, 31, 509, 243, "", kStyleReport | kStyleBorder},
-    {S::kIgnore, K::kEnhancedButton, 7, 277, 80, 56, "Ignore", kStyleNone},
-    {S::kReceiving, K::kEnhancedButton, 94, 278, 80, 25, "Receiving", kStyleNone},
-    {S::kWaste, K::kEnhancedButton, 179, 278, 80, 25, "Waste", kStyleNone},
-    {S::kTransfers, K::kEnhancedButton, 265, 278, 80, 25, "Transfers", kStyleNone},
+    {S::kBanner, K::kEnhancedButton, 7, 1, 509, 25, "~", kStyleDisplayOnly | kStyleGrowWidth},
+    {S::kList, K::kListView, 7, 31, 509, 243, "",
+     kStyleReport | kStyleBorder | kStyleGrowWidth | kStyleGrowHeight},
+    // On a larger window Ignore and Save keep to the corners and the others to the middle.
+    {S::kIgnore, K::kEnhancedButton, 7, 277, 80, 56, "Ignore", kStyleKeepBottom},
+    {S::kReceiving, K::kEnhancedButton, 94, 278, 80, 25, "Receiving",
+     kStyleKeepCentred | kStyleKeepBottom},
+    {S::kWaste, K::kEnhancedButton, 179, 278, 80, 25, "Waste",
+     kStyleKeepCentred | kStyleKeepBottom},
+    {S::kTransfers, K::kEnhancedButton, 265, 278, 80, 25, "Transfers",
+     kStyleKeepCentred | kStyleKeepBottom},
     // Print gives the lower half of its place to Usage; both stay as large as the data type
     // buttons beside them.
-    {S::kPrint, K::kEnhancedButton, 352, 278, 80, 25, "Print", kStyleNone},
-    {S::kSave, K::kEnhancedButton, 438, 277, 80, 56, "Save", kStyleNone},
-    {S::kQoh, K::kEnhancedButton, 94, 307, 80, 25, "QOH", kStyleNone},
-    {S::kCredits, K::kEnhancedButton, 179, 308, 80, 25, "Credits", kStyleNone},
-    {S::kHelp, K::kEnhancedButton, 264, 308, 80, 25, "Help", kStyleNone},
-    {S::kUsage, K::kEnhancedButton, 352, 308, 80, 25, "Usage", kStyleNone},
+    {S::kPrint, K::kEnhancedButton, 352, 278, 80, 25, "Print",
+     kStyleKeepCentred | kStyleKeepBottom},
+    {S::kSave, K::kEnhancedButton, 438, 277, 80, 56, "Save", kStyleKeepRight | kStyleKeepBottom},
+    {S::kQoh, K::kEnhancedButton, 94, 307, 80, 25, "QOH", kStyleKeepCentred | kStyleKeepBottom},
+    {S::kCredits, K::kEnhancedButton, 179, 308, 80, 25, "Credits",
+     kStyleKeepCentred | kStyleKeepBottom},
+    {S::kHelp, K::kEnhancedButton, 264, 308, 80, 25, "Help", kStyleKeepCentred | kStyleKeepBottom},
+    {S::kUsage, K::kEnhancedButton, 352, 308, 80, 25, "Usage",
+     kStyleKeepCentred | kStyleKeepBottom},
 };
 
 // As large as the work sheet it opens over, with the same large buttons.
 constexpr ControlTemplate kUsageControls[] = {
-    {U::kBanner, K::kEnhancedButton, 7, 1, 509, 25, "~", kStyleDisplayOnly},
-    {U::kList, K::kListView, 7, 31, 509, 215, "", kStyleReport | kStyleBorder},
-    {U::kNotes, K::kStatic, 7, 249, 509, 26, "", kStyleNone},
-    {U::kClose, K::kEnhancedButton, 7, 277, 80, 56, "Close", kStyleNone},
-    {U::kPrint, K::kEnhancedButton, 438, 277, 80, 56, "Print", kStyleNone},
+    {U::kBanner, K::kEnhancedButton, 7, 1, 509, 25, "~", kStyleDisplayOnly | kStyleGrowWidth},
+    {U::kList, K::kListView, 7, 31, 509, 215, "",
+     kStyleReport | kStyleBorder | kStyleGrowWidth | kStyleGrowHeight},
+    {U::kNotes, K::kStatic, 7, 249, 509, 26, "", kStyleGrowWidth | kStyleKeepBottom},
+    {U::kClose, K::kEnhancedButton, 7, 277, 80, 56, "Close", kStyleKeepBottom},
+    {U::kPrint, K::kEnhancedButton, 438, 277, 80, 56, "Print", kStyleKeepRight | kStyleKeepBottom},
 };
 
 // The edit control and the banner take the focus by Tab; the keypad's buttons do not.
@@ -108,14 +121,14 @@ constexpr DialogTemplate kTemplates[] = {
      kDialogCaption | kDialogSysMenu | kDialogModalFrame, kAboutControls},
     {IDD_REPORTS_DIALOG, 413, 275, "Times New Roman", 12, "Tolvane",
      kDialogCaption | kDialogSysMenu | kDialogModalFrame | kDialogAppWindow, kReportsControls},
-    {IDD_WORKSHEET, 523, 340, "MS Sans Serif", 8, "", kDialogCaption | kDialogModalFrame,
-     kWorkSheetControls},
+    {IDD_WORKSHEET, 523, 340, "MS Sans Serif", 8, "",
+     kDialogCaption | kDialogModalFrame | kDialogResizable, kWorkSheetControls},
     {IDD_DAILY_VALUES, 125, 241, "MS Sans Serif", 12, "Enter Daily Values",
      kDialogCaption | kDialogSysMenu | kDialogModalFrame, kDailyValuesControls},
     {IDD_USAGE, 523, 340, "MS Sans Serif", 8, "Usage and Variance",
-     kDialogCaption | kDialogModalFrame, kUsageControls},
+     kDialogCaption | kDialogModalFrame | kDialogResizable, kUsageControls},
     {IDD_RECAP_DAYS, 523, 322, "MS Sans Serif", 8, "Every Day",
-     kDialogCaption | kDialogSysMenu | kDialogModalFrame, kRecapDaysControls},
+     kDialogCaption | kDialogSysMenu | kDialogModalFrame | kDialogResizable, kRecapDaysControls},
 };
 
 }  // namespace

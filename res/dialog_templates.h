@@ -32,6 +32,17 @@ enum ControlStyle : std::uint32_t {
     // An enhanced button that only shows something (a date, a banner): no dialog handles its
     // click, so it must not look pressable.
     kStyleDisplayOnly = 1u << 8,
+    // Where a control goes when a resizable dialog grows beyond its template's size: by default
+    // it keeps its place from the top left corner and its size. It may take the extra width or
+    // height, keep its distance from the right or the bottom edge, or stay centred across.
+    kStyleGrowWidth = 1u << 9,
+    kStyleGrowHeight = 1u << 10,
+    kStyleKeepRight = 1u << 11,
+    kStyleKeepBottom = 1u << 12,
+    kStyleKeepCentred = 1u << 13,
+    // An edit box that takes the person's typing and pasting (a search text); without it an
+    // edit box shows only what its dialog puts there and hands the keys to the dialog.
+    kStyleTyping = 1u << 14,
 };
 
 // Dialog frame styles.
@@ -40,6 +51,9 @@ enum DialogStyle : std::uint32_t {
     kDialogSysMenu = 1u << 1,  // system menu, and with it the close box
     kDialogModalFrame = 1u << 2,
     kDialogAppWindow = 1u << 3,  // shows in the task bar
+    // A sizing frame and a maximise box; the template's size is the smallest it gets, and the
+    // controls follow their kStyleGrow/kStyleKeep styles.
+    kDialogResizable = 1u << 4,
 };
 
 struct ControlTemplate {

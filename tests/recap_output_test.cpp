@@ -411,10 +411,11 @@ TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
 
         ASSERT_TRUE(Click(days, days_ids::kPrint));
         const std::vector<std::string> printed = RecordedPrintRun();
-        ASSERT_EQ(printed.size(), 5u);
+        ASSERT_EQ(printed.size(), 6u);
         EXPECT_EQ(printed[1], viewFile);
         EXPECT_EQ(printed[3], "-WLLLRRRRRRRRRR");
-        EXPECT_EQ(printed[4].substr(0, 35), "              Item SALES BY DATE   ");
+        EXPECT_EQ(printed[4], "-K3");  // Product, PLU and Description start every band
+        EXPECT_EQ(printed[5].substr(0, 35), "              Item SALES BY DATE   ");
         ASSERT_TRUE(Click(days, days_ids::kBack));
     });
     ASSERT_TRUE(Click(m_dlg, ids::kEveryDay));

@@ -69,21 +69,61 @@ TEST(SortListCtrl, CompareTextsFoldsOnlyAsciiLetters) {
     }
 }
 
-TEST(SortListCtrl, HeaderClicksSortAndToggleOnlyOnTheSameColumn) {
+// Whatever was sorted before, a click on a column sorts numbers largest first and texts from
+// A; only a second click on the same column reverses.
+TEST(SortListCtrl, EachNewColumnSortsByItsKindAndASecondClickReverses) {
     CSortListCtrl list;
     Fill(list, {"b", "C", "a"}, 2);
     list.AddItem(0, 1, "2");
-    list.AddItem(1, 1, "1");
+    list.AddItem(1, 1, "10");
     list.AddItem(2, 1, "3");
 
-    list.OnColumnClick(0);  // the first sort of a text column is ascending
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
+    struct Step {
+        int column;
+        bool ascending;
+        std::vector<std::string> names;
+    } steps[] = {
+        {0, true, {"a", "b", "C"}},   // text: A to Z
+        {0, false, {"C", "b", "a"}},  // again: reversed
+        {1, false, {"C", "a", "b"}},  // numbers after a descending text sort: 10, 3, 2
+        {1, true, {"b", "a", "C"}},   // again: 2, 3, 10
+        {0, true, {"a", "b", "C"}},   // text after an ascending number sort: still A to Z
+        {1, false, {"C", "a", "b"}},  // numbers after a text sort: still largest first
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("click " + std::to_string(i + 1));
+        list.OnColumnClick(steps[i].column);
+        EXPECT_EQ(list.SortColumn(), steps[i].column);
+        EXPECT_EQ(list.SortAscending(), steps[i].ascending);
+        EXPECT_EQ(Column0(list), steps[i].names);
+    }
+}
+
+// A list filled afresh, or whose sorted column is gone, is in no column's order: the arrow
+// goes, and the next click on that column is a first sort again.
+TEST(SortListCtrl, RefillingTheListOrDroppingItsColumnEndsTheSort) {
+    CSortListCtrl list;
+    Fill(list, {"b", "a"}, 3);
+    list.AddItem(0, 2, "1");
+    list.AddItem(1, 2, "5");
+    list.OnColumnClick(2);
+    list.OnColumnClick(2);  // ascending now
+    ASSERT_TRUE(list.SortAscending());
+
+    list.DeleteColumn(0);  // the sort moves with its column
+    EXPECT_EQ(list.SortColumn(), 1);
+    list.DeleteColumn(1);
+    EXPECT_EQ(list.SortColumn(), -1);
+
     list.OnColumnClick(0);
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"C", "b", "a"}));
-    list.OnColumnClick(1);  // another column keeps the direction last used
-    EXPECT_FALSE(list.SortAscending());
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
-    EXPECT_EQ(list.GetItemText(0, 1), "3");
+    ASSERT_EQ(list.SortColumn(), 0);
+    list.DeleteAllItems();
+    EXPECT_EQ(list.SortColumn(), -1);
+    list.AddItem(0, 0, "x");
+    list.AddItem(1, 0, "y");
+    list.OnColumnClick(0);  // a first sort again, not a reversal
+    EXPECT_TRUE(list.SortAscending());
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(SortListCtrl, AColumnOfWholeNumbersSortsByValue) {
@@ -131,30 +171,6 @@ TEST(SortListCtrl, CompareNumbersOrdersByValueWithBlankFirst) {
         EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
     }
-}
-
-TEST(SortListCtrl, AFirstSortByNumbersRunsDownThenTheDirectionCarriesOver) {
-    CSortListCtrl list;
-    Fill(list, {"b", "C", "a"}, 2);
-    list.AddItem(0, 1, "2");
-    list.AddItem(1, 1, "10");
-    list.AddItem(2, 1, "3");
-
-    list.OnColumnClick(1);
-    EXPECT_FALSE(list.SortAscending());
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"C", "a", "b"}));  // 10, 3, 2
-    list.OnColumnClick(1);
-    EXPECT_TRUE(list.SortAscending());
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"b", "a", "C"}));  // 2, 3, 10
-    list.OnColumnClick(0);  // another column keeps the direction, whatever it holds
-    EXPECT_TRUE(list.SortAscending());
-    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "C"}));
-    // Emptying the list keeps the sort: a new table's first click is no first sort.
-    list.DeleteAllItems();
-    list.AddItem(0, 0, "x");
-    list.AddItem(0, 1, "1");
-    list.OnColumnClick(1);
-    EXPECT_TRUE(list.SortAscending());
 }
 
 // The work sheet's Count column holds each item's place in the item list: a sheet of twelve

@@ -77,6 +77,11 @@ TEST(TabuloOptionsTest, ReadsSwitchesAnywhere) {
     EXPECT_TRUE(options.hasAlignments);
     EXPECT_THAT(options.alignments, ElementsAre(L, L, R, C));
     EXPECT_EQ(options.pdfFile, "out.pdf");
+    EXPECT_EQ(options.keyColumns, 1);  // the first column names a row unless told otherwise
+
+    ASSERT_TRUE(ParseTabuloOptions({"r.csv", "-k3", "-WLLLR"}, &options, &error)) << error;
+    EXPECT_EQ(options.keyColumns, 3);
+    EXPECT_THAT(options.headings, ElementsAre());
 
     ASSERT_TRUE(ParseTabuloOptions({"--pdf=x.pdf", "-p", "f.csv"}, &options, &error));
     EXPECT_EQ(options.file, "f.csv");
@@ -102,6 +107,9 @@ TEST(TabuloOptionsTest, RejectsWhatItCannotUse) {
         {{"f.csv", "-"}, "Unknown switch \"-\"."},
         {{"f.csv", "-WLXR"}, "Bad column alignment letter 'X' in -W (use L, R or C)."},
         {{"f.csv", "--pdf"}, "--pdf needs the name of the PDF file to write."},
+        {{"f.csv", "-K"}, "-K needs the number of key columns, 0 to 99 (as in -K3)."},
+        {{"f.csv", "-K-1"}, "-K needs the number of key columns, 0 to 99 (as in -K3)."},
+        {{"f.csv", "-K100"}, "-K needs the number of key columns, 0 to 99 (as in -K3)."},
         {{"f.csv", "--pdf", ""}, "--pdf needs the name of the PDF file to write."},
     };
     for (const Case& test : kCases) {

@@ -223,7 +223,7 @@ TEST(TabuloPagesTest, BandsRepeatTheFirstColumnAndNameTheirColumns) {
         }
     }
     const ReportPages report = LayOutPages(Report(header, rows), kMeasure, 400, 300);
-    EXPECT_TRUE(report.table.repeatsFirst);
+    EXPECT_EQ(report.table.repeated, 1);
     EXPECT_THAT(report.table.bands, ElementsAre(ElementsAre(0, 1, 2, 3, 4),
                                                 ElementsAre(0, 5, 6, 7, 8), ElementsAre(0, 9)));
     const char* const kFiles[] = {"report.csv  (columns 1 to 5)", "report.csv  (columns 6 to 9)",
@@ -244,10 +244,10 @@ TEST(TabuloPagesTest, BandsRepeatTheFirstColumnAndNameTheirColumns) {
         EXPECT_EQ(page.rows[1].lines[0].text, "k1");
     }
 
-    // A first column wider than a third of the page is not repeated: every column once.
-    rows[0][0] = std::string(50, 'K');
+    // A first column wider than half the page is not repeated: every column once.
+    rows[0][0] = std::string(70, 'K');
     const ReportPages wide = LayOutPages(Report(header, rows), kMeasure, 400, 300);
-    EXPECT_FALSE(wide.table.repeatsFirst);
+    EXPECT_EQ(wide.table.repeated, 0);
     std::vector<int> columns;
     for (const std::vector<int>& band : wide.table.bands) {
         columns.insert(columns.end(), band.begin(), band.end());
@@ -374,6 +374,78 @@ TEST(TabuloPagesTest, PrintDateInEnglishWords) {
     };
     for (const Case& test : kCases) {
         EXPECT_EQ(PrintedText(test.time), test.text);
+    }
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// An every-day report of many dates: Product, PLU and Description name each row on every band,
+// so that no page shows only "Burger, Burger..." beside its counts. As many key columns as fit
+// in half the page are repeated.
+TEST(TabuloPagesTest, EveryBandStartsWithTheKeyColumnsTheReportNames) {
+    std::vector<std::string> header = {"Product", "PLU", "Description"};
+    std::vector<std::vector<std::string>> rows = {{"Burger", "01001", "Classic Burger"},
+                                                  {"Burger", "01002", "Cheeseburger"}};
+    for (int day = 1; day <= 30; ++day) {
+        header.push_back("2026-11-" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+        for (auto& row : rows) {
+            row.push_back(std::to_string(day));
+        }
+    }
+    struct Case {
+        const char* name;
+        int keyColumns;
+        double pageWidth;
+        int repeated;
+    } cases[] = {
+        {"three key columns", 3, 400, 3},
+        {"the printer's own single key column", 1, 400, 1},
+        {"no key column", 0, 400, 0},
+        {"more key columns than fit in half the page", 3, 130, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportContent content = Report(header, rows);
+        content.keyColumns = c.keyColumns;
+        const ReportPages report = LayOutPages(content, kMeasure, c.pageWidth, 300);
+        ASSERT_GT(report.table.bands.size(), 2u);
+        EXPECT_EQ(report.table.repeated, c.repeated);
+        std::vector<int> shown;
+        for (std::size_t b = 0; b < report.table.bands.size(); ++b) {
+            const std::vector<int>& band = report.table.bands[b];
+            double width = 0;
+            for (std::size_t i = 0; i < band.size(); ++i) {
+                width += report.table.widths[static_cast<std::size_t>(band[i])];
+                if (b > 0 && static_cast<int>(i) < c.repeated) {
+                    EXPECT_EQ(band[i], static_cast<int>(i));  // the keys, in their order
+                } else {
+                    shown.push_back(band[i]);
+                }
+            }
+            EXPECT_LE(width, c.pageWidth);
+            EXPECT_GT(static_cast<int>(band.size()), b > 0 ? c.repeated : 0) << "band " << b;
+        }
+        // Every other column once, in order.
+        ASSERT_EQ(shown.size(), header.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i], static_cast<int>(i));
+        }
+        if (c.repeated == 3) {
+            // Every page names its items.
+            for (const ReportPage& page : report.pages) {
+                ASSERT_GE(page.rows.size(), 2u);
+                EXPECT_THAT(Texts(page.rows[1].lines),
+                            ::testing::IsSupersetOf({"Burger", "01002", "Cheeseburger"}));
+            }
+            const std::vector<int>& second = report.table.bands[1];
+            EXPECT_EQ(report.pages[report.pages.size() > 1 ? 1 : 0].footer.file,
+                      "report.csv  (columns " + std::to_string(second[3] + 1) + " to " +
+                          std::to_string(second.back() + 1) + ")");
+        }
     }
 }
 

@@ -11,17 +11,32 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QValidator>
 
 #include "framework/list_control.h"
 #include "framework/month_cal_ctrl.h"
+#include "host/windows_1252.h"
 #include "ui/ansi_text.h"
+#include "ui/elided_label.h"
 #include "ui/enhanced_button.h"
 #include "ui/list_model.h"
+#include "ui/report_table_view.h"
 #include "ui/sort_header.h"
 #include "ui/system_menu.h"
 
 namespace tolvane {
 namespace {
+
+// Takes only text that Windows-1252 can hold, as every text of the program is.
+class AnsiValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        std::u16string wide(reinterpret_cast<const char16_t*>(input.utf16()),
+                            static_cast<std::size_t>(input.size()));
+        return Utf16ToWindows1252(wide).has_value() ? Acceptable : Invalid;
+    }
+};
 
 QColor ToQColor(COLORREF color) {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
@@ -71,7 +86,7 @@ QFont DialogFont(const DialogTemplate& dialog) {
 // Keeps one widget in step with its control.
 class DialogWindow::Binding : public ControlObserver {
   public:
-    Binding(Control& control, QWidget* widget, ListModel* model, QTableView* table)
+    Binding(Control& control, QWidget* widget, ListModel* model, ReportTableView* table)
         : m_control(control), m_widget(widget), m_model(model), m_table(table) {
         m_control.SetObserver(this);
     }
@@ -140,12 +155,17 @@ class DialogWindow::Binding : public ControlObserver {
         QString text = FromAnsi(m_control.GetWindowText());
         if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) {
             button->setText(text);
+        } else if (auto* elided = qobject_cast<ElidedLabel*>(m_widget.data())) {
+            elided->SetFullText(text);
         } else if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
             if (m_control.Kind() != ControlKind::kIcon) {
                 label->setText(text);
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data())) {
-            edit->setText(text);
+            // The text the person is typing comes back unchanged: the caret stays where it is.
+            if (edit->text() != text) {
+                edit->setText(text);
+            }
         }
     }
 
@@ -188,7 +208,8 @@ class DialogWindow::Binding : public ControlObserver {
             m_table->horizontalHeader()->resizeSection(column, SectionWidth(column));
         }
         bool sorted = list.SortColumn() >= 0 && list.SortColumn() < list.GetColumnCount();
-        Header().SetSortArrow(sorted ? list.SortColumn() : -1, list.SortAscending());
+        m_table->SetSortArrow(sorted ? list.SortColumn() : -1, list.SortAscending());
+        m_table->SetFrozenColumns(list.FrozenColumns());
         for (int row = 0; row < list.GetItemCount(); ++row) {
             if (list.IsSelected(row)) {
                 SyncSelection(row);
@@ -197,7 +218,7 @@ class DialogWindow::Binding : public ControlObserver {
         m_bSyncing = false;
     }
 
-    SortHeader& Header() const { return *static_cast<SortHeader*>(m_table->horizontalHeader()); }
+    SortHeader& Header() const { return m_table->Header(); }
 
     // A column is shown as wide as the list holds it, and never narrower than its title with
     // the sort arrow, so that no heading is cut off on screen.
@@ -225,7 +246,7 @@ class DialogWindow::Binding : public ControlObserver {
     Control& m_control;
     QPointer<QWidget> m_widget;
     ListModel* m_model;
-    QTableView* m_table;
+    ReportTableView* m_table;
 };
 
 DialogWindow::DialogWindow(Dialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog) {
@@ -243,8 +264,20 @@ DialogWindow::DialogWindow(Dialog& dialog, QWidget* parent) : QDialog(parent), m
     if ((frame.style & kDialogAppWindow) != 0) {
         flags = (flags & ~Qt::Dialog) | Qt::Window;
     }
-    setWindowFlags(flags);
-    setFixedSize(frame.cx * m_units.x / 4, frame.cy * m_units.y / 8);
+    const QSize templateSize(frame.cx * m_units.x / 4, frame.cy * m_units.y / 8);
+    if ((frame.style & kDialogResizable) != 0) {
+        // The store's screens differ: the window may be maximised or dragged larger, never
+        // smaller than its template, and its lists take the room.
+        flags |= Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
+        setMinimumSize(templateSize);
+        resize(templateSize);
+        setSizeGripEnabled(true);
+    } else {
+        setWindowFlags(flags);
+        setFixedSize(templateSize);
+    }
+    m_templateSize = templateSize;
 
     for (Control* control : dialog.Controls()) {
         const ControlTemplate& entry = *control->Template();
@@ -281,7 +314,7 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
     const ControlTemplate& entry = *control.Template();
     QWidget* widget = nullptr;
     ListModel* model = nullptr;
-    QTableView* table = nullptr;
+    ReportTableView* table = nullptr;
 
     switch (control.Kind()) {
         case ControlKind::kEnhancedButton: {
@@ -328,8 +361,7 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
         case ControlKind::kListView: {
             // A list that its dialog binds to no member of a list class has no rows to show.
             ListControl* list = control.AsList();
-            table = new QTableView(this);
-            table->setHorizontalHeader(new SortHeader(table));
+            table = new ReportTableView(this);
             if (list != nullptr) {
                 model = new ListModel(*list, table->font(), table);
                 list->SetTextMeasure(model);
@@ -349,11 +381,16 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
                 table->setFrameShape(QFrame::NoFrame);
             }
             if (list != nullptr) {
-                connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                        [list](int column) { list->OnColumnClick(column); });
+                // After a sort the list shows its top: the first rows are the ones sorted for.
+                connect(table, &ReportTableView::HeaderClicked, this, [list, table](int column) {
+                    list->OnColumnClick(column);
+                    table->scrollToTop();
+                });
             }
-            table->viewport()->installEventFilter(this);
-            table->viewport()->setProperty("listId", id);
+            for (QWidget* rows : {table->viewport(), table->FrozenView()->viewport()}) {
+                rows->installEventFilter(this);
+                rows->setProperty("listId", id);
+            }
             widget = table;
             break;
         }
@@ -364,9 +401,21 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             }
             edit->setFocusPolicy((entry.style & kStyleTabStop) != 0 ? Qt::StrongFocus
                                                                     : Qt::ClickFocus);
-            // The box shows what its control holds and nothing else: keys typed into it go to
-            // the dialog (see eventFilter), and no typing, pasting or dropping changes it.
-            edit->setReadOnly(true);
+            if ((entry.style & kStyleTyping) != 0) {
+                // A search box: what the person types or pastes is the control's text. Only
+                // characters that the program's single-byte texts can hold are taken.
+                edit->setValidator(new AnsiValidator(edit));
+                connect(edit, &QLineEdit::textEdited, this, [&control](const QString& text) {
+                    std::u16string wide(reinterpret_cast<const char16_t*>(text.utf16()),
+                                        static_cast<std::size_t>(text.size()));
+                    control.SetWindowText(Utf16ToWindows1252(wide).value_or(std::string()));
+                });
+            } else {
+                // The box shows what its control holds and nothing else: keys typed into it go
+                // to the dialog (see eventFilter), and no typing, pasting or dropping changes it.
+                edit->setReadOnly(true);
+            }
+            // Enter, Escape and the digits go to the dialog first either way.
             edit->installEventFilter(this);
             QFont big = edit->font();
             big.setBold(true);
@@ -381,20 +430,24 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             break;
         }
         case ControlKind::kStatic: {
-            auto* label = new QLabel(this);
             // A static text tall enough for two lines wraps its words from the top, as a
-            // Windows static text does; a one-line one keeps its text on its line.
-            bool multiLine = geometry.height() >= 2 * label->fontMetrics().lineSpacing();
-            label->setWordWrap(multiLine);
+            // Windows static text does; a one-line one keeps its text on its line, ending in
+            // "..." with the whole text in its tool tip when the line is too short.
+            const bool multiLine = geometry.height() >= 2 * QFontMetrics(font()).lineSpacing();
             if (multiLine) {
+                auto* label = new QLabel(this);
+                label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                widget = label;
+            } else {
+                widget = new ElidedLabel(this);
             }
-            widget = label;
             break;
         }
     }
 
     widget->setGeometry(geometry);
+    m_placements.push_back({widget, geometry, entry.style});
     widget->setProperty("controlId", id);
     auto binding = std::make_unique<Binding>(control, widget, model, table);
     if (model != nullptr) {
@@ -436,6 +489,35 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
             Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if ((m_dialog.Template().style & kDialogResizable) == 0) {
+        return;
+    }
+    const int dx = std::max(width() - m_templateSize.width(), 0);
+    const int dy = std::max(height() - m_templateSize.height(), 0);
+    for (const Placement& placement : m_placements) {
+        if (placement.widget.isNull()) {
+            continue;
+        }
+        QRect rect = placement.geometry;
+        const std::uint32_t style = placement.style;
+        if ((style & kStyleGrowWidth) != 0) {
+            rect.setWidth(rect.width() + dx);
+        } else if ((style & kStyleKeepRight) != 0) {
+            rect.translate(dx, 0);
+        } else if ((style & kStyleKeepCentred) != 0) {
+            rect.translate(dx / 2, 0);
+        }
+        if ((style & kStyleGrowHeight) != 0) {
+            rect.setHeight(rect.height() + dy);
+        } else if ((style & kStyleKeepBottom) != 0) {
+            rect.translate(0, dy);
+        }
+        placement.widget->setGeometry(rect);
+    }
 }
 
 void DialogWindow::OnDialogCaptionChanged(Dialog& dialog) {

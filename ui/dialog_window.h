@@ -42,6 +42,7 @@ class DialogWindow : public QDialog, public DialogObserver {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +58,14 @@ class DialogWindow : public QDialog, public DialogObserver {
     DialogBaseUnits m_units;
     bool m_bNativeSystemMenu = false;
     std::vector<std::unique_ptr<Binding>> m_bindings;
+    // Where each control stands at the template's size, and how it follows a larger window.
+    struct Placement {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        std::uint32_t style;
+    };
+    std::vector<Placement> m_placements;
+    QSize m_templateSize;
 };
 
 }  // namespace tolvane

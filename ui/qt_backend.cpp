@@ -10,8 +10,10 @@
 #include <QTimer>
 
 #include "framework/dialog.h"
+#include "framework/list_control.h"
 #include "ui/ansi_text.h"
 #include "ui/dialog_window.h"
+#include "ui/elided_label.h"
 
 namespace tolvane {
 namespace {
@@ -58,6 +60,18 @@ class InputBlocker : public QObject {
                 return QObject::eventFilter(watched, event);
         }
     }
+};
+
+// Text widths in a font, as a report list draws its cells.
+class FontMeasure : public TextMeasure {
+  public:
+    explicit FontMeasure(const QFont& font) : m_metrics(font) {}
+    int Width(std::string_view text) const override {
+        return m_metrics.horizontalAdvance(FromAnsi(text));
+    }
+
+  private:
+    QFontMetrics m_metrics;
 };
 
 // How often a waited-for program is looked at: often enough that its end is seen at once.
@@ -119,15 +133,16 @@ void QtBackend::RunBox(QMessageBox& box) {
 int QtBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::string_view title,
                               MessageIcon icon) {
     QMessageBox box(icon == MessageIcon::kExclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    FromAnsi(title), FromAnsi(text), QMessageBox::Ok, BoxParent(owner));
+                    FromAnsi(title), KeepPathsWhole(FromAnsi(text)), QMessageBox::Ok,
+                    BoxParent(owner));
     RunBox(box);
     return IDOK;
 }
 
 int QtBackend::ShowQuestionBox(Dialog* owner, std::string_view text, std::string_view title,
                                const QuestionButtons& buttons) {
-    QMessageBox box(QMessageBox::Question, FromAnsi(title), FromAnsi(text), QMessageBox::NoButton,
-                    BoxParent(owner));
+    QMessageBox box(QMessageBox::Question, FromAnsi(title), KeepPathsWhole(FromAnsi(text)),
+                    QMessageBox::NoButton, BoxParent(owner));
     QPushButton* yes = box.addButton(FromAnsi(buttons.yes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(FromAnsi(buttons.no), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(FromAnsi(buttons.cancel), QMessageBox::RejectRole);
@@ -172,6 +187,14 @@ WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitC
     poll.start();
     loop.exec();
     return result;
+}
+
+const TextMeasure* QtBackend::ListTextMeasure(const DialogTemplate& dialog) {
+    std::unique_ptr<TextMeasure>& measure = m_listMeasures[dialog.id];
+    if (measure == nullptr) {
+        measure = std::make_unique<FontMeasure>(DialogFont(dialog));
+    }
+    return measure.get();
 }
 
 COLORREF QtBackend::GetSysColor(int index) const {

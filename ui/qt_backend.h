@@ -1,8 +1,10 @@
 #pragma once
 // The backend that gives a person real windows: each modal dialog is a Qt dialog window.
 #include <map>
+#include <memory>
 
 #include "framework/backend.h"
+#include "framework/list_control.h"
 
 class QMessageBox;
 class QWidget;
@@ -21,6 +23,8 @@ class QtBackend : public UiBackend {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     COLORREF GetSysColor(int index) const override;
+    // The dialog font's measure, as its window's lists draw their cells.
+    const TextMeasure* ListTextMeasure(const DialogTemplate& dialog) override;
     // Looks at the program every few milliseconds and repaints the windows in between.
     WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode) override;
 
@@ -36,6 +40,7 @@ class QtBackend : public UiBackend {
     static void RunBox(QMessageBox& box);
 
     std::map<const Dialog*, DialogWindow*> m_windows;
+    std::map<int, std::unique_ptr<TextMeasure>> m_listMeasures;  // by dialog template
 };
 
 }  // namespace tolvane

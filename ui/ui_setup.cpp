@@ -17,9 +17,9 @@ namespace tolvane {
 
 void SetUpApplication(int argc, char* argv[]) {
     InitResources();
-    if (argc > 0) {
-        SetAppNameFromPath(argv[0]);
-    }
+    // Message boxes carry the program's name as the store knows it, not its file's name in
+    // lower case.
+    SetAppName("Tolvane");
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {

@@ -98,6 +98,8 @@ bool CUsageDlg::OnInitDialog() {
     m_stcUsageNotes.SetWindowText(NotesText());
 
     m_lstUsage.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The CHECK mark and the item's name stay in view while the figures scroll.
+    m_lstUsage.SetFrozenColumns(2);
     std::vector<std::string> names = ColumnNames();
     for (int column = 0; column < static_cast<int>(names.size()); ++column) {
         m_lstUsage.AddColumn(names[column], column, -1,

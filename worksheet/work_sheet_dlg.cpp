@@ -97,6 +97,8 @@ bool CWorkSheetDlg::OnInitDialog() {
 
 void CWorkSheetDlg::SetupSheetColumns() {
     m_lstSheet.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The item's name stays in view while the day columns scroll.
+    m_lstSheet.SetFrozenColumns(1);
     m_lstSheet.DeleteAllItems();
     while (m_lstSheet.DeleteColumn(0)) {
     }

@@ -165,6 +165,7 @@ int Run(int argc, char** argv) {
         });
     content.alignments = ColumnAlignments(content.table, options);
     content.groups = FindColumnGroups(content.table.header);
+    content.keyColumns = options.keyColumns;
     content.fileName = QFileInfo(FromHost(hostFile)).fileName().toStdString();
     const QDateTime now = QDateTime::currentDateTime();
     content.printed = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(),

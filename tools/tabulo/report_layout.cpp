@@ -221,36 +221,41 @@ TableLayout LayOutTable(const ReportContent& content, const TextMeasure& measure
     }
 
     // Too many columns for one page: bands of columns, one after the other, each as wide as
-    // the page allows. The first column (an item's name, as a rule) starts every band, so
-    // that each row can be told on every page, unless it is too wide to spare.
+    // the page allows. The key columns that name a row (an item's product, PLU and
+    // description; the first column unless the report says otherwise) start every band, so
+    // that each row can be told on every page, as many of them as fit in half the page.
     for (std::size_t c = 0; c < fit.widths.size(); ++c) {
         fit.widths[c] = std::min(widths[c], std::floor(pageWidth));
     }
-    const bool repeatFirst = columns > 1 && fit.widths[0] <= pageWidth / 3;
-    if (repeatFirst) {
-        for (std::size_t c = 1; c < fit.widths.size(); ++c) {
-            fit.widths[c] = std::min(fit.widths[c], std::floor(pageWidth - fit.widths[0]));
-        }
+    const int keys = std::clamp(content.keyColumns, 0, columns - 1);
+    int repeated = 0;
+    double keyWidth = 0;
+    while (repeated < keys &&
+           keyWidth + fit.widths[static_cast<std::size_t>(repeated)] <= pageWidth / 2) {
+        keyWidth += fit.widths[static_cast<std::size_t>(repeated)];
+        ++repeated;
+    }
+    for (std::size_t c = static_cast<std::size_t>(repeated); c < fit.widths.size(); ++c) {
+        fit.widths[c] = std::min(fit.widths[c], std::floor(pageWidth - keyWidth));
     }
     std::vector<int> band;
     double used = 0;
     for (int c = 0; c < columns; ++c) {
         const double width = fit.widths[static_cast<std::size_t>(c)];
-        const bool onlyFirst = repeatFirst && band.size() == 1 && c > 0;
-        if (!band.empty() && !onlyFirst && used + width > pageWidth) {
+        const bool onlyKeys = repeated > 0 && static_cast<int>(band.size()) <= repeated;
+        if (!band.empty() && !onlyKeys && used + width > pageWidth) {
             fit.bands.push_back(std::move(band));
             band.clear();
-            used = 0;
-            if (repeatFirst) {
-                band.push_back(0);
-                used = fit.widths[0];
+            used = keyWidth;
+            for (int k = 0; k < repeated; ++k) {
+                band.push_back(k);
             }
         }
         band.push_back(c);
         used += width;
     }
     fit.bands.push_back(std::move(band));
-    fit.repeatsFirst = repeatFirst;
+    fit.repeated = repeated;
     return fit;
 }
 

@@ -3,8 +3,9 @@
 //
 // The table is set at 9 points; when it is wider than the page the font shrinks, down to 6
 // points; when it is still too wide the widest columns wrap their text onto more lines, and a
-// table too wide even for that is printed in bands of columns, one band after the other. No
-// text is ever cut off. All lengths are device pixels, as the TextMeasure gives them.
+// table too wide even for that is printed in bands of columns, one band after the other, each
+// starting with the key columns that name the rows. No text is ever cut off. All lengths are device
+// pixels, as the TextMeasure gives them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ struct ReportContent {
     std::vector<ColumnAlign> alignments;  // one a column; a column without one is left-aligned
     std::vector<ColumnGroup> groups;
     std::string fileName;  // UTF-8, shown in the footer, and as the title when there is none
+    // How many leading columns name a row: a table printed in bands of columns repeats them
+    // at the start of every band.
+    int keyColumns = 1;
     PrintTime printed;
 };
 
@@ -44,8 +48,8 @@ struct TableLayout {
     double points = kBodyPoints;          // the table's font size
     std::vector<double> widths;           // one a column, its padding included
     std::vector<std::vector<int>> bands;  // the columns of each band of pages, left to right
-    bool repeatsFirst = false;            // every band after the first starts with column 0
-    bool narrowed = false;                // columns narrower than their text: cells wrap
+    int repeated = 0;       // every band after the first starts with this many leading columns
+    bool narrowed = false;  // columns narrower than their text: cells wrap
 };
 
 // The table's font size, column widths and bands on a page `pageWidth` wide.

@@ -333,8 +333,9 @@ class PageLayouter {
         footer.printed = PrintedText(m_content.printed);
         footer.file = m_content.fileName;
         if (m_fit.bands.size() > 1) {
-            const int firstShown =
-                (m_fit.repeatsFirst && slices.band > 0) ? columns[1] : columns.front();
+            const int firstShown = slices.band > 0
+                                       ? columns[static_cast<std::size_t>(m_fit.repeated)]
+                                       : columns.front();
             footer.file += "  (columns " + std::to_string(firstShown + 1) + " to " +
                            std::to_string(columns.back() + 1) + ")";
         }

@@ -1,5 +1,6 @@
 #include "tabulo/tabulo_options.h"
 
+#include <string>
 #include <string_view>
 
 namespace tolvane {
@@ -76,6 +77,14 @@ bool ParseTabuloOptions(const std::vector<std::string>& arguments, TabuloOptions
             options->version = true;
         } else if (EqualsUpper(sw, "-P")) {
             options->preview = true;
+        } else if (sw.size() >= 2 && Upper(sw[1]) == 'K') {
+            const std::string_view digits = sw.substr(2);
+            if (digits.empty() || digits.size() > 2 ||
+                digits.find_first_not_of("0123456789") != std::string_view::npos) {
+                *error = "-K needs the number of key columns, 0 to 99 (as in -K3).";
+                return false;
+            }
+            options->keyColumns = std::stoi(std::string(digits));
         } else if (sw.size() >= 2 && Upper(sw[1]) == 'W') {
             if (!ParseAlignments(sw.substr(2), &options->alignments, error)) {
                 return false;
@@ -97,10 +106,12 @@ bool ParseTabuloOptions(const std::vector<std::string>& arguments, TabuloOptions
 }
 
 const char* TabuloUsage() {
-    return "Usage: tabulo FILE [-P] [-WLETTERS] [--pdf OUT.pdf] [HEADING...]\n"
+    return "Usage: tabulo FILE [-P] [-WLETTERS] [-KN] [--pdf OUT.pdf] [HEADING...]\n"
            "Prints the CSV report FILE with its headings.\n"
            "  -P            show a print preview first (Print, Save as PDF)\n"
            "  -WLETTERS     column alignments, one letter a column: L left, R right, C centre\n"
+           "  -KN           repeat the first N columns on every band of a wide report\n"
+           "                (default 1)\n"
            "  --pdf OUT     write the report to the PDF file OUT, show no window\n"
            "                (or set TABULO_PDF=OUT)\n"
            "  --version     print the program's version\n"

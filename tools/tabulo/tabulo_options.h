@@ -8,6 +8,8 @@
 //   -P          show the report in a print preview window first (Print, Save as PDF)
 //   -WLETTERS   column alignments by column: L left, R right, C centre (letters past the last
 //               column are ignored; columns without a letter are left-aligned)
+//   -KN         the first N columns (0 to 99) name a row: a report too wide for its page,
+//               printed in bands of columns, repeats them on every band (default 1)
 //   --pdf OUT   (also --pdf=OUT) write the report to the PDF file OUT and show no window
 //   --help      print the usage text
 //   --version   print the program's name and version
@@ -25,6 +27,7 @@ struct TabuloOptions {
     bool preview = false;                 // -P
     bool hasAlignments = false;           // -W was given
     std::vector<ColumnAlign> alignments;  // the letters of -W
+    int keyColumns = 1;                   // -K
     std::string pdfFile;                  // --pdf
     bool help = false;                    // --help
     bool version = false;                 // --version
