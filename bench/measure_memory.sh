@@ -51,13 +51,14 @@ measure "recap --days 1926-12-02 2026-12-01 --output -" \
     recap 1926-12-02 2026-12-01 --days --output -
 echo "  every-day file: $(wc -c <"$work/days.csv") bytes, $(wc -l <"$work/days.csv") lines"
 
-# 100,000 definition rows: the store's own, then items of every PLU from 00000 up, so that
+# 100,000 definition rows: the store's own, then items of every PLU from 00000 up (a product
+# name beginning with "Item" would be a header line), so that
 # every sale of the store is counted by at least one row.
 rows=$(wc -l <"$definitions")
 awk -v from="$rows" 'BEGIN {
     for (i = from; i < 100000; ++i) {
         if (i % 50 == 49) printf ",,Group %d subtotal,,,\r\n", i / 50;
-        else printf "Item%d,%05d,Generated item %d,0,1,\r\n", i, i % 100000, i;
+        else printf "Gen%d,%05d,Generated item %d,0,1,\r\n", i, i % 100000, i;
     }
 }' >>"$definitions"
 first=$(date -u -d "$today - $((days - 1)) days" +%Y-%m-%d)
