@@ -408,8 +408,11 @@ TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
 
 TEST_F(CliWorksheetTest, MissingItemListIsReportedAsTheSheetReportsIt) {
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, " Work Sheet specification file missing\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, " Work Sheet specification file missing\n"
+                       "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv (" +
+                           HostPath("c:\\POS\\WS.csv") +
+                           ") cannot be read: the sheet has no items\n");
     EXPECT_EQ(run.out,
               "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n"
               "Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,"
@@ -779,6 +782,12 @@ TEST_F(CliRecapTest, EachFailureOfEachCommandHasItsStatusAndMessage) {
          {"tolvane-cli recap: the range 1900-01-01 to 2000-01-01 is longer than 100 years: its "
           "every-day file would have a column for each of its 36525 dates; choose a shorter "
           "range\n"}},
+        {"work sheet of a week without a sheet or an item list",
+         [&] { std::filesystem::remove(HostPath("C:\\POS\\WS.csv")); },
+         {"worksheet", "--date", "2009-03-05"},
+         3,
+         {" Work Sheet specification file missing\n",
+          "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv"}},
         {"bad date of the work sheet",
          nothing,
          {"worksheet", "--date", "2009-02-30"},

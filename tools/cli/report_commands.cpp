@@ -8,6 +8,7 @@
 #include "cli_arguments.h"
 #include "console_backend.h"
 #include "host/command_line_words.h"
+#include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
 #include "host/text_file.h"
@@ -313,6 +314,14 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     PrintLine(SheetFileHeaderLine());
     for (int row = 0; row < dialog.m_lstSheet.GetItemCount(); ++row) {
         PrintLine(dialog.SheetFileLine(row));
+    }
+    // A week without a saved sheet opens from the item list; without it the sheet is empty,
+    // which is no work sheet a job can use.
+    if (dialog.m_lstSheet.GetItemCount() == 0 && !FileExists(kItemListFile)) {
+        return Failure("worksheet", "the work sheet specification file " +
+                                        std::string(kItemListFile) + " (" +
+                                        HostPath(kItemListFile) +
+                                        ") cannot be read: the sheet has no items");
     }
     return kExitOk;
 }
