@@ -409,10 +409,10 @@ TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
 TEST_F(CliWorksheetTest, MissingItemListIsReportedAsTheSheetReportsIt) {
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err, " Work Sheet specification file missing\n"
-                       "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv (" +
-                           HostPath("c:\\POS\\WS.csv") +
-                           ") cannot be read: the sheet has no items\n");
+    EXPECT_EQ(run.err,
+              " Work Sheet specification file missing\n"
+              "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv (" +
+                  HostPath("c:\\POS\\WS.csv") + ") cannot be read: the sheet has no items\n");
     EXPECT_EQ(run.out,
               "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n"
               "Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,"
@@ -770,10 +770,10 @@ TEST_F(CliRecapTest, EachFailureOfEachCommandHasItsStatusAndMessage) {
          {"tolvane-cli recap: cannot write the recap file " + m_drive.HostFile("none/out.csv") +
           ": its folder does not exist\n"}},
         {"output names a folder",
-         nothing,
-         {"recap", "2009-09-01", "2009-09-03", "--days", "--output", m_drive.Root()},
+         [&] { std::filesystem::create_directories(m_drive.HostFile("folder")); },
+         {"recap", "2009-09-01", "2009-09-03", "--days", "--output", m_drive.HostFile("folder")},
          3,
-         {"tolvane-cli recap: cannot write the file " + m_drive.Root() +
+         {"tolvane-cli recap: cannot write the file " + m_drive.HostFile("folder") +
           ": a folder of that name is in the way\n"}},
         {"every-day view of more than a hundred years",
          nothing,
@@ -853,22 +853,28 @@ TEST_F(CliRecapTest, OutputDashWritesTheFileToStandardOutput) {
     const std::string recap = m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv");
     std::filesystem::remove(HostPath("C:\\pos\\Recap1234QU09012009.QUE.csv"));
 
+    // The file's bytes, CRLF line endings included (which the run reads as LF on Windows).
+#ifdef _WIN32
+    const auto asPrinted = [](const std::string& bytes) { return WithoutCr(bytes); };
+#else
+    const auto asPrinted = [](const std::string& bytes) { return bytes; };
+#endif
     ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03", "--output", "-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, recap);
+    EXPECT_EQ(run.out, asPrinted(recap));
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(m_drive.Exists("C:\\pos\\Recap1234QU09012009.QUE.csv"));
 
     run =
         Cli({"recap", "2009-09-01", "2009-09-02", "--days", "--compare", "previous", "--output=-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,2009-09-01,"
-                     "2009-09-02,",
-                     "Burger,00101,Cheeseburger,2,1,2,0,2,2,,",
-                     "Fries,00102,Large fries,6,2,12,0,6,1,5,", ",,Food subtotal,,,14,,0,,,",
-                     "Soda,00201,Fountain soda,1,1,1,0,1,1,,", ",,Drink subtotal,,,1,,0,,,"},
-                    "\r\n"));
+    EXPECT_EQ(run.out, asPrinted(Lines(
+                           {"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,"
+                            "2009-09-01,2009-09-02,",
+                            "Burger,00101,Cheeseburger,2,1,2,0,2,2,,",
+                            "Fries,00102,Large fries,6,2,12,0,6,1,5,", ",,Food subtotal,,,14,,0,,,",
+                            "Soda,00201,Fountain soda,1,1,1,0,1,1,,", ",,Drink subtotal,,,1,,0,,,"},
+                           "\r\n")));
     EXPECT_THAT(ListDirectory("C:\\pos\\Recap*"), ::testing::IsEmpty());
 }
 
