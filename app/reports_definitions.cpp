@@ -12,7 +12,8 @@ std::string_view CReportsDlg::GetCsvField(std::string_view line, int n) {
 
 void CReportsDlg::LoadSalesDefinitions() {
     TextFileReader reader;
-    if (!reader.Open(kSalesDefinitionFile)) {
+    m_bDefinitionsRead = reader.Open(kSalesDefinitionFile);
+    if (!m_bDefinitionsRead) {
         AfxMessageBox(" Sales definition file missing");
         m_nItemCount = 0;
         return;

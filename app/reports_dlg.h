@@ -10,6 +10,8 @@
 #include "framework/dialog.h"
 #include "framework/month_cal_ctrl.h"
 #include "host/status.h"
+#include "keyfile/block_file.h"
+#include "keyfile/path_block_file.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
 #include "recap/recap_table.h"
@@ -110,6 +112,9 @@ class CReportsDlg : public Dialog {
     // One row per item line of "C:\POS\Brindlemoor_Sales_Recap.csv", in file order. When the
     // file cannot be read: the message " Sales definition file missing" and no rows.
     void LoadSalesDefinitions();
+    // Whether the last LoadSalesDefinitions could open the definition file; a recap without
+    // it has no rows, and a batch run must not put such a recap in place of a real one.
+    bool DefinitionsRead() const { return m_bDefinitionsRead; }
     // Field n (from 0) of a definition line: the text before the (n+1)-th comma; empty when no
     // comma closes it. The program's one CSV field rule (host/csv_fields.h).
     static std::string_view GetCsvField(std::string_view line, int n);
@@ -122,6 +127,9 @@ class CReportsDlg : public Dialog {
     // What the last scan found of its range, one note a line (recap/range_scan.h's
     // RangeNotes); the notes line shows them under whatever Write File or Print Display says.
     const std::vector<std::string>& RangeNotesOfScan() const { return m_rangeNotes; }
+    // Whether the last scan reached the queue directory (a server's share may be down); when
+    // it did not, nothing was counted.
+    bool QueueDirectoryReached() const { return m_bQueueDirectoryReached; }
     // The recap's rows as the scan left them, in the definitions' order, for the views.
     const std::vector<RecapRowCells>& RecapRows() const { return m_recapRows; }
     const RangeScan& RangeOfRecap() const { return m_rangeScan; }
@@ -132,6 +140,9 @@ class CReportsDlg : public Dialog {
     const RangeScan* ComparedScan(CompareWith with);
     // The view of the recap's range with these options (recap/range_view.h).
     RangeView BuildView(const RangeViewOptions& options);
+    // Writes that view to `path` (recap/range_view.h's WriteRangeView), row by row as it is
+    // made, so that a view of a long range never stands whole in memory.
+    Status WriteView(std::string_view path, const RangeViewOptions& options);
     // Opens the every-day view of the recap on screen.
     void OnClickEveryDay();
     // Fills column 5: Sold times Units on item rows, the group's sum on subtotal rows.
@@ -161,6 +172,10 @@ class CReportsDlg : public Dialog {
     void ShowRecapNotes(std::string_view text);
 
   protected:
+    // How the store lookup opens the keyed files. The program's own start-up opens them as the
+    // keyed-file library does (marked in use while open); a batch run opens them read-only.
+    BlockFileOpener m_openKeyedFile = OpenPathBlockFile;
+
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnClickEvent(int id) override;
@@ -183,6 +198,8 @@ class CReportsDlg : public Dialog {
     bool m_bComparedRead[2] = {false, false};
     std::vector<RecapRowCells> m_recapRows;
     std::vector<std::string> m_rangeNotes;
+    bool m_bDefinitionsRead = false;
+    bool m_bQueueDirectoryReached = false;
 };
 
 }  // namespace tolvane

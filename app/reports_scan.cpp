@@ -39,6 +39,7 @@ void CReportsDlg::ScanQueueFiles() {
     std::vector<std::string> names = QueueFileNames(m_strRootDir);
     const bool listed = !names.empty();
     const bool reached = listed || DirectoryExists(m_strRootDir + "BDrive");
+    m_bQueueDirectoryReached = reached;
     std::vector<std::string> taken =
         QueueFilesOfRange(std::move(names), m_strStartQueueFile, m_strStopQueueFile);
     std::vector<std::string_view> plus;

@@ -50,6 +50,11 @@ RangeView CReportsDlg::BuildView(const RangeViewOptions& options) {
     return BuildRangeView(m_recapRows, m_rangeScan, RecapDates(), other, options);
 }
 
+Status CReportsDlg::WriteView(std::string_view path, const RangeViewOptions& options) {
+    const RangeScan* other = ComparedScan(options.compare);
+    return WriteRangeView(path, m_recapRows, m_rangeScan, RecapDates(), other, options);
+}
+
 void CReportsDlg::OnClickEveryDay() {
     CRecapDaysDlg days(*this);
     days.DoModal();

@@ -7,8 +7,8 @@ namespace tolvane {
 
 Status CReportsDlg::LookUpStoreLocation() {
     StoreLocation location;
-    Status status =
-        tolvane::LookUpStoreLocation("C:\\Report\\POS-B", "C:\\Report\\POS-B.XXX", &location);
+    Status status = tolvane::LookUpStoreLocation(m_openKeyedFile, "C:\\Report\\POS-B",
+                                                 "C:\\Report\\POS-B.XXX", &location);
     if (!status.ok()) {
         return status;  // the lines stay blank and the store number empty
     }

@@ -21,8 +21,8 @@ bool FileExists(std::string_view path);       // any entry, file or directory
 bool DirectoryExists(std::string_view path);  // an entry with the directory attribute
 
 // Copies a regular file (see OpenForReading). With failIfExists false an existing destination
-// is replaced. The copy is written beside the destination and renamed over it, so a failed
-// copy leaves the old file.
+// is replaced. The copy is never read-only, whatever the source is. The copy is written beside the
+// destination and renamed over it, so a failed copy leaves the old file.
 bool CopyFileTo(std::string_view source, std::string_view destination, bool failIfExists);
 
 // Deletes one file (never a directory).

@@ -119,12 +119,16 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     RemoveStaleTemporaryFiles(target);
 
     std::string tempPath;
-    // The copy keeps the source's permission bits (an executable stays executable).
-    FileDescriptor out(CreateTemporaryBeside(target, info.st_mode & 07777, &tempPath));
+    // The copy keeps the source's permission bits (an executable stays executable), but is
+    // always writable by its owner, as the Windows copy clears the read-only attribute: a
+    // store master file copied from a read-only share must still open for the lookup, and
+    // the next start must be able to replace it.
+    const mode_t mode = (info.st_mode & 07777) | S_IWUSR;
+    FileDescriptor out(CreateTemporaryBeside(target, mode, &tempPath));
     if (out.get() < 0) {
         return false;
     }
-    bool ok = fchmod(out.get(), info.st_mode & 07777) == 0 || errno == EPERM;
+    bool ok = fchmod(out.get(), mode) == 0 || errno == EPERM;
     static constexpr std::size_t kChunk = 1 << 20;
     std::string buffer(kChunk, '\0');
     while (ok) {

@@ -122,6 +122,11 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::Abandon() {
+    if (m_toStandardOutput) {
+        m_file = nullptr;  // standard output stays open for the rest of the program
+        m_toStandardOutput = false;
+        return;
+    }
     if (m_file != nullptr) {
         std::fclose(m_file);
         m_file = nullptr;
@@ -145,6 +150,11 @@ void TextFileWriter::Write(std::string_view text) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
         Fail(WriteFailure(errno));
     }
+}
+
+Status NotARegularFile(std::string_view kind) {
+    return Status::Failed(StatusCode::kIoError,
+                          "it is " + std::string(kind) + ", not a file, and is left alone");
 }
 
 Status WriteFailure(int error) {

@@ -43,9 +43,17 @@ class TextFileReader {
 // The reason of a failed file write or replace, from the C library's error number.
 Status WriteFailure(int error);
 
+// The path that names standard output to TextFileWriter: a script's "--output -".
+inline constexpr std::string_view kStandardOutputPath = "-";
+
 // Writes a text file safely: lines go to a temporary file beside the target, which Commit
 // renames over the target. Nothing is changed until Commit succeeds; a writer destroyed
 // without Commit removes its temporary file.
+//
+// Only a regular file is replaced (or a new one made). A symbolic link is followed: the file
+// it leads to is replaced, and the link stays a link. A device, a named pipe or a socket at
+// the path is refused, and nothing is written to it. kStandardOutputPath writes the lines to
+// standard output instead, as they come; Commit then flushes it.
 class TextFileWriter {
   public:
     TextFileWriter() = default;
@@ -53,9 +61,9 @@ class TextFileWriter {
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // Creates the temporary file beside the Windows path. False when it cannot be created
-    // (for example the directory is missing) or the target may not be replaced (a directory,
-    // a read-only file).
+    // Creates the temporary file beside the Windows path (beside the file a link leads to).
+    // False when it cannot be created (for example the directory is missing) or the target
+    // may not be replaced (a directory, a read-only file, a device, a pipe, a socket).
     bool Open(std::string_view path);
     // Appends text and "\r\n".
     void WriteLine(std::string_view line);
@@ -70,6 +78,8 @@ class TextFileWriter {
   private:
     // Closes and removes an unfinished temporary file.
     void Abandon();
+    // Sets up writing to standard output.
+    bool OpenStandardOutput();
     // Records the first failure and returns false.
     bool Fail(Status status);
 
@@ -77,7 +87,11 @@ class TextFileWriter {
     std::string m_tempPath;    // host path of the temporary file
     std::string m_targetPath;  // host path of the target
     bool m_failed = false;
+    bool m_toStandardOutput = false;
     Status m_status;
 };
+
+// Why a path that is no regular file (a device, a named pipe, a socket) is not written.
+Status NotARegularFile(std::string_view kind);
 
 }  // namespace tolvane

@@ -73,16 +73,87 @@ Status Win32Failure(DWORD error, const std::wstring& target) {
     }
 }
 
+// What stands at an existing path that is no file on a disk: a device ("NUL", "COM1", a
+// "\\.\" path) or a pipe. Empty for a file on a disk, a folder and a path that names nothing.
+const char* KindOfSpecialFile(const std::wstring& path) {
+    HANDLE probe =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        return "";
+    }
+    const DWORD type = GetFileType(probe);
+    CloseHandle(probe);
+    switch (type) {
+        case FILE_TYPE_DISK:
+            return "";
+        case FILE_TYPE_PIPE:
+            return "a named pipe";
+        default:
+            return "a device";
+    }
+}
+
+// The file a symbolic link (or junction) leads to, as a host path; the path itself when it is
+// no link. A save replaces the file a link names, so that the link stays; a link that names
+// nothing that exists is kept as the target, and replacing it replaces the link.
+std::string FollowLinks(const std::string& hostPath, const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return hostPath;
+    }
+    HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return hostPath;
+    }
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= final.size()) {
+        return hostPath;
+    }
+    final.resize(length);
+    return win32::Narrow(final).value_or(hostPath);
+}
+
 }  // namespace
+
+bool TextFileWriter::OpenStandardOutput() {
+    // Lines end in CR LF as in a file: the stream must not add a carriage return of its own.
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+    m_toStandardOutput = true;
+    m_file = stdout;
+    return true;
+}
 
 bool TextFileWriter::Open(std::string_view path) {
     Abandon();
     m_failed = false;
     m_status = Status::Ok();
+    if (path == kStandardOutputPath) {
+        return OpenStandardOutput();
+    }
     m_targetPath = HostPath(path);
+    if (win32::WidePath(m_targetPath).empty()) {
+        return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
+    m_targetPath = FollowLinks(m_targetPath, win32::WidePath(m_targetPath));
     const std::wstring target = win32::WidePath(m_targetPath);
     if (target.empty()) {
         return Fail(Status::Failed(StatusCode::kIoError, "the file name is not valid"));
+    }
+    // A device or a pipe is no file to replace, and nothing is written into it.
+    if (const char* kind = KindOfSpecialFile(target); *kind != '\0') {
+        return Fail(NotARegularFile(kind));
     }
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -124,6 +195,15 @@ bool TextFileWriter::Open(std::string_view path) {
 }
 
 bool TextFileWriter::Commit() {
+    if (m_toStandardOutput) {
+        bool ok = !m_failed;
+        if (std::fflush(stdout) != 0 && ok) {
+            ok = Fail(WriteFailure(errno));
+        }
+        m_toStandardOutput = false;
+        m_file = nullptr;
+        return ok;
+    }
     if (m_file == nullptr) {
         return m_failed ? false : Fail(WriteFailure(EBADF));
     }

@@ -118,11 +118,12 @@ std::int64_t RangeScan::RecapDayQuantity(int row, int day) const {
     if (day < SalesTally::kDayCount) {
         return day <= files ? FileQuantity(row, day - 1) : 0;
     }
-    std::int64_t quantity = 0;
-    for (int file = SalesTally::kDayCount - 1; file < files; ++file) {
-        quantity += FileQuantity(row, file);
+    // Day7 holds the 7th and every later file: all that the first six do not.
+    std::int64_t quantity = SoldQuantity(row);
+    for (int file = 0; file < SalesTally::kDayCount - 1 && file < files; ++file) {
+        quantity -= FileQuantity(row, file);
     }
-    return quantity;
+    return files >= SalesTally::kDayCount ? quantity : 0;
 }
 
 std::vector<int> RangeScan::FilesOfRecapDay(int day) const {

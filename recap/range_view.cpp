@@ -94,30 +94,35 @@ std::vector<std::string> RecapGroups(std::span<const RecapRowCells> rows) {
     return names;
 }
 
-RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
-                         const std::vector<Date>& dates, const RangeScan* other,
-                         const RangeViewOptions& options) {
+namespace {
+
+// Makes the view's titles into `titles`, then its rows one at a time, each handed to `take`:
+// only one row of cells is held at any time, however many dates the view has.
+template <typename TakeRow>
+void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
+                   const std::vector<Date>& dates, const RangeScan* other,
+                   const RangeViewOptions& options, std::vector<std::string>* titles,
+                   TakeRow&& take) {
     const bool compared = options.compare != CompareWith::kNothing && other != nullptr;
-    RangeView view;
     for (int column = 0; column < kLeadingColumns; ++column) {
-        view.titles.push_back(column == kRecapColumnTotalUnits ? "TlUnitsSold"
-                                                               : kRecapColumns[column].title);
+        titles->push_back(column == kRecapColumnTotalUnits ? "TlUnitsSold"
+                                                           : kRecapColumns[column].title);
     }
     if (compared) {
-        view.titles.push_back("PrevSold");
-        view.titles.push_back("Change");
+        titles->push_back("PrevSold");
+        titles->push_back("Change");
         if (options.unitsCompared) {
-            view.titles.push_back("PrevTlUnits");
-            view.titles.push_back("TlChange");
+            titles->push_back("PrevTlUnits");
+            titles->push_back("TlChange");
         }
     }
     if (options.everyDay) {
         for (const Date& date : dates) {
-            view.titles.push_back(IsoDateText(date));
+            titles->push_back(IsoDateText(date));
         }
     } else {
         for (int column = kRecapColumnDay1; column < kRecapColumnCount; ++column) {
-            view.titles.push_back(kRecapColumns[column].title);
+            titles->push_back(kRecapColumns[column].title);
         }
     }
 
@@ -194,9 +199,50 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
         } else {
             cells.insert(cells.end(), row.cells.begin() + kRecapColumnDay1, row.cells.end());
         }
-        view.rows.push_back(std::move(cells));
+        if (!take(std::move(cells))) {
+            return;
+        }
     }
+}
+
+}  // namespace
+
+RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
+                         const std::vector<Date>& dates, const RangeScan* other,
+                         const RangeViewOptions& options) {
+    RangeView view;
+    MakeRangeView(rows, scan, dates, other, options, &view.titles,
+                  [&view](std::vector<std::string>&& cells) {
+                      view.rows.push_back(std::move(cells));
+                      return true;
+                  });
     return view;
+}
+
+Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
+                      const RangeScan& scan, const std::vector<Date>& dates, const RangeScan* other,
+                      const RangeViewOptions& options) {
+    TextFileWriter writer;
+    if (!writer.Open(path)) {
+        return writer.status();
+    }
+    std::vector<std::string> titles;
+    bool titled = false;
+    MakeRangeView(rows, scan, dates, other, options, &titles,
+                  [&](std::vector<std::string>&& cells) {
+                      if (!titled) {
+                          writer.WriteLine(RangeViewLine(titles));
+                          titles = {};
+                          titled = true;
+                      }
+                      writer.WriteLine(RangeViewLine(cells));
+                      return writer.status().ok();
+                  });
+    if (!titled) {
+        writer.WriteLine(RangeViewLine(titles));
+    }
+    writer.Commit();
+    return writer.status();
 }
 
 std::string RangeViewFileName(std::string_view storeNumber, std::string_view startQueueFile,
@@ -234,6 +280,15 @@ Status WriteRangeView(std::string_view path, const RangeView& view) {
     }
     writer.Commit();
     return writer.status();
+}
+
+bool EveryDayRangeTooLong(const Date& start, const Date& stop) {
+    // The same date kMaxEveryDayYears years on (28 February for 29 February) ends the longest
+    // range allowed, one day before it.
+    Date limit = start;
+    limit.year += kMaxEveryDayYears;
+    limit.day = std::min(limit.day, DaysInMonth(limit.year, limit.month));
+    return DaysFromCivil(stop) >= DaysFromCivil(limit);
 }
 
 std::string RangeViewColumnLetters(const RangeView& view) {

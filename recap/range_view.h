@@ -86,6 +86,20 @@ std::string RangeViewLine(std::span<const std::string> cells);
 // all, lines ending in CR LF.
 Status WriteRangeView(std::string_view path, const RangeView& view);
 
+// Writes the view that BuildRangeView makes of the same arguments to `path` (a Windows path,
+// a path of this host, or standard output), each row as it is made: a view of a long range
+// never stands whole in memory. Replaced whole or not at all, lines ending in CR LF.
+Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
+                      const RangeScan& scan, const std::vector<Date>& dates, const RangeScan* other,
+                      const RangeViewOptions& options);
+
+// The longest range whose every-day view is made: a hundred years of dates. A longer one
+// would be a file of millions of columns that nothing can open; it is refused before any
+// file is read.
+inline constexpr int kMaxEveryDayYears = 100;
+// True when the range from `start` to `stop` is longer than kMaxEveryDayYears years.
+bool EveryDayRangeTooLong(const Date& start, const Date& stop);
+
 // The printing program's column letters for the view: left for the three texts, right for
 // every number.
 std::string RangeViewColumnLetters(const RangeView& view);

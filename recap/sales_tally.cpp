@@ -1,5 +1,6 @@
 #include "recap/sales_tally.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -91,15 +92,41 @@ void SalesTally::Reset(const std::vector<std::string_view>& plus, int dayCount) 
     m_nOpenDay = 0;
     m_nDays = dayCount > 0 ? dayCount : 0;
     m_open.assign(size + 1, 0);
-    m_quantity.assign(size * static_cast<std::size_t>(m_nDays), 0);
+    m_dayBegin.assign(static_cast<std::size_t>(m_nDays) + 1, 0);
+    m_cellSlot.clear();
+    m_cellQuantity.clear();
     m_total.assign(size, 0);
 }
 
 void SalesTally::OpenDay(int day) {
     if (m_nOpenDay != 0) {
+        // The open day's counts, with what the day held already when it was open before (its
+        // sales need not come together), become its run of cells in slot order. Days come
+        // one after the other in a scan, so the run is nearly always added at the end.
+        const std::size_t open = static_cast<std::size_t>(m_nOpenDay);
+        const std::size_t from = m_dayBegin[open - 1];
+        const std::size_t to = m_dayBegin[open];
+        for (std::size_t cell = from; cell < to; ++cell) {
+            m_open[m_cellSlot[cell]] += m_cellQuantity[cell];
+            m_total[m_cellSlot[cell]] -= m_cellQuantity[cell];
+        }
+        std::vector<std::uint32_t> slots;
+        std::vector<std::int64_t> quantities;
         for (std::size_t slot = 0; slot < m_nSink; ++slot) {
-            m_quantity[static_cast<std::size_t>(m_nOpenDay - 1) * m_nSink + slot] += m_open[slot];
-            m_total[slot] += m_open[slot];
+            if (m_open[slot] != 0) {
+                slots.push_back(static_cast<std::uint32_t>(slot));
+                quantities.push_back(m_open[slot]);
+                m_total[slot] += m_open[slot];
+            }
+        }
+        auto at = [from](auto& cells) { return cells.begin() + static_cast<std::ptrdiff_t>(from); };
+        auto end = [to](auto& cells) { return cells.begin() + static_cast<std::ptrdiff_t>(to); };
+        m_cellSlot.erase(at(m_cellSlot), end(m_cellSlot));
+        m_cellQuantity.erase(at(m_cellQuantity), end(m_cellQuantity));
+        m_cellSlot.insert(at(m_cellSlot), slots.begin(), slots.end());
+        m_cellQuantity.insert(at(m_cellQuantity), quantities.begin(), quantities.end());
+        for (std::size_t later = open; later < m_dayBegin.size(); ++later) {
+            m_dayBegin[later] = m_dayBegin[later] - (to - from) + slots.size();
         }
     }
     std::fill(m_open.begin(), m_open.end(), 0);
@@ -166,8 +193,12 @@ std::int64_t SalesTally::DayQuantity(int row, int day) const {
     if (row < 0 || row >= RowCount() || m_rowSlot[row] < 0 || day < 1 || day > m_nDays) {
         return 0;
     }
-    std::size_t slot = static_cast<std::size_t>(m_rowSlot[row]);
-    std::int64_t quantity = m_quantity[static_cast<std::size_t>(day - 1) * m_nSink + slot];
+    const std::uint32_t slot = static_cast<std::uint32_t>(m_rowSlot[row]);
+    const auto first = m_cellSlot.begin() + static_cast<std::ptrdiff_t>(m_dayBegin[day - 1]);
+    const auto last = m_cellSlot.begin() + static_cast<std::ptrdiff_t>(m_dayBegin[day]);
+    const auto found = std::lower_bound(first, last, slot);
+    std::int64_t quantity =
+        found != last && *found == slot ? m_cellQuantity[found - m_cellSlot.begin()] : 0;
     return day == m_nOpenDay ? quantity + m_open[slot] : quantity;
 }
 

@@ -56,7 +56,7 @@ class SalesTally {
             (std::size_t{0} - static_cast<std::size_t>(m_keys[second] == key)) & ~inFirst;
         return (first & inFirst) | (second & inSecond) | (m_nSink & ~(inFirst | inSecond));
     }
-    // Makes `day` the open day, folding the counts of the previous one into m_quantity.
+    // Makes `day` the open day, folding the counts of the previous one into its cells.
     void OpenDay(int day);
 
     std::vector<int> m_rowSlot;  // slot of each row, -1 for a PLU that cannot match
@@ -71,9 +71,14 @@ class SalesTally {
     int m_nOpenDay = 0;
     int m_nDays = kDayCount;
     std::vector<std::int64_t> m_open;  // table size + 1 counts (the sink's last)
-    // The closed days' counts, day by day (a day's counts side by side, so that closing a day
-    // writes one run of memory however many days a range has), and each slot's sum of them.
-    std::vector<std::int64_t> m_quantity;
+    // The closed days' counts, only those that are not zero: for day d, entries
+    // m_dayBegin[d - 1] to m_dayBegin[d] - 1 of m_cellSlot and m_cellQuantity, in slot order.
+    // A long range of many rows sells only a few of its rows on any one day, so memory grows
+    // with the sales found, not with rows times days.
+    std::vector<std::size_t> m_dayBegin;
+    std::vector<std::uint32_t> m_cellSlot;
+    std::vector<std::int64_t> m_cellQuantity;
+    // Each slot's sum over the closed days.
     std::vector<std::int64_t> m_total;
 };
 

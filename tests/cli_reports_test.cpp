@@ -1,7 +1,9 @@
 // tolvane-cli recap, store and worksheet, and its usage errors, run as a process. Each report
 // is compared with what the program's own dialogs show or write on the same drive.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -395,8 +397,11 @@ TEST_F(CliWorksheetTest, WeekAndFileFollowTheDateAndTheStore) {
 
 TEST_F(CliWorksheetTest, MissingItemListIsReportedAsTheSheetReportsIt) {
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, " Work Sheet specification file missing\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err,
+              " Work Sheet specification file missing\n"
+              "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv (" +
+                  HostPath("c:\\POS\\WS.csv") + ") cannot be read: the sheet has no items\n");
     EXPECT_EQ(run.out,
               "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n"
               "Item,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Mdse,Crdts,Mon,Tue,Wed,Thu,Fri,Sat,Sun,Lost,"
@@ -511,16 +516,18 @@ TEST_F(CliRecapTest, TheServerChoosesTheQueueDirectoryAsOnTheProgramsCommandLine
     }
 }
 
-TEST_F(CliRecapTest, MissingDefinitionsAreReportedAndTheHeaderStillWritten) {
+// The program's Write File writes the header alone without definitions; a batch run must not
+// put such a recap in place of a real one, and fails instead.
+TEST_F(CliRecapTest, MissingDefinitionsFailAndWriteNothing) {
     std::filesystem::remove(HostPath("C:\\POS\\Brindlemoor_Sales_Recap.csv"));
-    const std::string expected = WriteFileOfTheMainDialog("");
-    ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, " Sales definition file missing\n");
-    EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv"),
+    EXPECT_EQ(WriteFileOfTheMainDialog(""),
               "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,"
               "Day7,\r\n");
-    EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv"), expected);
+    ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(" Sales definition file missing\n", 0), 0u) << run.err;
+    EXPECT_FALSE(m_drive.Exists("C:\\pos\\Recap1234QU09012009.QUE.csv"));
 }
 
 TEST_F(CliRecapTest, AFileThatCannotBeWrittenIsAFailure) {
@@ -539,7 +546,7 @@ TEST_F(CliRecapTest, AFileThatCannotBeWrittenIsAFailure) {
     run = Cli({"recap", "2009-09-01", "2009-09-03"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find(" Sales definition file missing\n"), std::string::npos);
-    EXPECT_NE(run.err.find("cannot write the recap file"), std::string::npos);
+    EXPECT_NE(run.err.find("cannot be read: no recap written"), std::string::npos);
     EXPECT_FALSE(m_drive.Exists("C:\\Store"));
     EXPECT_FALSE(m_drive.Exists("C:\\pos"));
 }
@@ -606,8 +613,8 @@ TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
                      "Patty,100,40,30,0,-4,2,50,16,14,14.00,0.00,0.00,",
                      "Napkins,,500,100,0,0,0,450,150,150,,,,", "Cups,300,,100,0,0,0,80,,,,,,"}));
     EXPECT_EQ(run.err,
-              "tolvane-cli usage: C:\\POS\\WS_Recipes.csv line 4: needs InvN, PLU and quantity "
-              "per sale (the line is skipped)\n"
+              "tolvane-cli usage: C:\\POS\\WS_Recipes.csv line 4: it needs InvN, PLU and "
+              "quantity per sale; the line is skipped.\n"
               "tolvane-cli usage: No queue file for Friday, March 06, 2009 (QU03062009.QUE): "
               "those days' sales are not in Theoretical.\n");
     EXPECT_EQ(FilesUnder(drive.DriveC()), before);
@@ -692,6 +699,288 @@ TEST_F(CliRecapTest, DaysAndCompareWriteTheirOwnFilesAndNotesGoToStandardError) 
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The store master file where the program's last start left it, so that the batch run has
+// the store number without a start of the program.
+void StageStoreMaster(const TempDrive& drive) {
+    drive.WriteFile("C:\\Report\\POS-B", drive.ReadFile("C:\\POS\\POS-B"));
+    drive.WriteFile("C:\\Report\\POS-B.XXX", drive.ReadFile("C:\\POS\\POS-B.xxx"));
+}
+
+// Every failure of every command: its exit status, its message, and for the recap that the
+// recap file of an earlier run is left as it was.
+TEST_F(CliRecapTest, EachFailureOfEachCommandHasItsStatusAndMessage) {
+    StageStoreMaster(m_drive);
+    const std::string recapFile = "C:\\pos\\Recap1234QU09012009.QUE.csv";
+    const std::string earlier = "an earlier recap\r\n";
+    const std::string definitions = "C:\\POS\\Brindlemoor_Sales_Recap.csv";
+    const std::string definitionBytes = m_drive.ReadFile(definitions);
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // what goes wrong; undone after the case
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> messages;  // each on standard error
+    };
+    const auto nothing = [] {};
+    const auto removeDefinitions = [&] { std::filesystem::remove(HostPath(definitions)); };
+    std::vector<Case> cases = {
+        {"definition file missing",
+         removeDefinitions,
+         {"recap", "2009-09-01", "2009-09-03"},
+         3,
+         {" Sales definition file missing\n", "tolvane-cli recap: the sales definition file " +
+                                                  definitions + " (" + HostPath(definitions) +
+                                                  ") cannot be read: no recap written\n"}},
+        {"definition file missing, every-day view",
+         removeDefinitions,
+         {"recap", "2009-09-01", "2009-09-03", "--days"},
+         3,
+         {"cannot be read: no recap written\n"}},
+        {"queue directory of a server that is not there",
+         nothing,
+         {"recap", "2009-09-01", "2009-09-03", "--server", "REG2"},
+         3,
+         {"tolvane-cli recap: The queue directory \\\\REG2\\C\\BDrive\\ cannot be reached: is "
+          "the POS server REG2 on and shared? No day is counted.\n",
+          "tolvane-cli recap: the queue directory \\\\REG2\\C\\BDrive\\ (" +
+              HostPath("\\\\REG2\\C\\BDrive\\") + ") cannot be reached: no recap written\n"}},
+        {"output in a folder that does not exist",
+         nothing,
+         {"recap", "2009-09-01", "2009-09-03", "--output", m_drive.HostFile("none/out.csv")},
+         3,
+         {"tolvane-cli recap: cannot write the recap file " + m_drive.HostFile("none/out.csv") +
+          ": its folder does not exist\n"}},
+        {"output names a folder",
+         [&] { std::filesystem::create_directories(m_drive.HostFile("folder")); },
+         {"recap", "2009-09-01", "2009-09-03", "--days", "--output", m_drive.HostFile("folder")},
+         3,
+         {"tolvane-cli recap: cannot write the file " + m_drive.HostFile("folder") +
+          ": a folder of that name is in the way\n"}},
+        {"every-day view of more than a hundred years",
+         nothing,
+         {"recap", "1900-01-01", "2000-01-01", "--days"},
+         2,
+         {"tolvane-cli recap: the range 1900-01-01 to 2000-01-01 is longer than 100 years: its "
+          "every-day file would have a column for each of its 36525 dates; choose a shorter "
+          "range\n"}},
+        {"work sheet of a week without a sheet or an item list",
+         [&] { std::filesystem::remove(HostPath("C:\\POS\\WS.csv")); },
+         {"worksheet", "--date", "2009-03-05"},
+         3,
+         {" Work Sheet specification file missing\n",
+          "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv"}},
+        {"bad date of the work sheet",
+         nothing,
+         {"worksheet", "--date", "2009-02-30"},
+         2,
+         {"tolvane-cli worksheet: --date \"2009-02-30\" is no date YYYY-MM-DD\n"}},
+        {"usage of a week without a sheet",
+         nothing,
+         {"usage", "--date", "2009-03-15"},
+         1,
+         {"tolvane-cli usage: no saved work sheet of store \"1234\" for the week of Sunday, "
+          "March 15, 2009 to Saturday, March 21, 2009\n"}},
+        {"store master file missing",
+         [&] { std::filesystem::remove(HostPath("C:\\Report\\POS-B")); },
+         {"store"},
+         1,
+         {"tolvane-cli store: C:\\Report\\POS-B is missing\n"}},
+        {"store master index damaged",
+         [&] { m_drive.WriteFile("C:\\Report\\POS-B.XXX", "short"); },
+         {"store"},
+         3,
+         {"tolvane-cli store: C:\\Report\\POS-B.XXX is damaged"}},
+    };
+#ifndef _WIN32
+    cases.push_back({"definition file is a named pipe",
+                     [&] {
+                         removeDefinitions();
+                         ASSERT_TRUE(m_drive.MakeFifo(definitions));
+                     },
+                     {"recap", "2009-09-01", "2009-09-03"},
+                     3,
+                     {" Sales definition file missing\n", "cannot be read: no recap written\n"}});
+    cases.push_back(
+        {"output is a named pipe",
+         [&] { ASSERT_TRUE(m_drive.MakeFifo("C:\\pos\\pipe.csv")); },
+         {"recap", "2009-09-01", "2009-09-03", "--output", HostPath("C:\\pos\\pipe.csv")},
+         3,
+         {"tolvane-cli recap: cannot write the recap file " + HostPath("C:\\pos\\pipe.csv") +
+          ": it is a named pipe, not a file, and is left alone\n"}});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_drive.WriteFile(recapFile, earlier));
+        c.spoil();
+        ProgramRun run = Cli(c.arguments);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        for (const std::string& message : c.messages) {
+            EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(m_drive.ReadFile(recapFile), earlier);
+        // Undone for the next case.
+        std::filesystem::remove(HostPath(definitions));
+        m_drive.WriteFile(definitions, definitionBytes);
+        std::filesystem::remove(HostPath("C:\\pos\\pipe.csv"));
+        StageStoreMaster(m_drive);
+    }
+}
+
+TEST_F(CliRecapTest, OutputDashWritesTheFileToStandardOutput) {
+    StageStoreMaster(m_drive);
+    ProgramRun written = Cli({"recap", "2009-09-01", "2009-09-03"});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string recap = m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv");
+    std::filesystem::remove(HostPath("C:\\pos\\Recap1234QU09012009.QUE.csv"));
+
+    // The file's bytes, CRLF line endings included (which the run reads as LF on Windows).
+#ifdef _WIN32
+    const auto asPrinted = [](const std::string& bytes) { return WithoutCr(bytes); };
+#else
+    const auto asPrinted = [](const std::string& bytes) { return bytes; };
+#endif
+    ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03", "--output", "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, asPrinted(recap));
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(m_drive.Exists("C:\\pos\\Recap1234QU09012009.QUE.csv"));
+
+    run =
+        Cli({"recap", "2009-09-01", "2009-09-02", "--days", "--compare", "previous", "--output=-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, asPrinted(Lines(
+                           {"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,"
+                            "2009-09-01,2009-09-02,",
+                            "Burger,00101,Cheeseburger,2,1,2,0,2,2,,",
+                            "Fries,00102,Large fries,6,2,12,0,6,1,5,", ",,Food subtotal,,,14,,0,,,",
+                            "Soda,00201,Fountain soda,1,1,1,0,1,1,,", ",,Drink subtotal,,,1,,0,,,"},
+                           "\r\n")));
+    EXPECT_THAT(ListDirectory("C:\\pos\\Recap*"), ::testing::IsEmpty());
+}
+
+TEST_F(CliRecapTest, ARecapWithoutTheStoreNumberSaysSoAndNamesItsFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string reason;
+    } const kCases[] = {
+        {"store master file missing", [] {}, "C:\\Report\\POS-B is missing"},
+        {"store master file damaged",
+         [&] {
+             StageStoreMaster(m_drive);
+             m_drive.WriteFile("C:\\Report\\POS-B", "damaged");
+         },
+         "C:\\Report\\POS-B is damaged"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        ProgramRun run = Cli({"recap", "2009-09-01", "2009-09-03"});
+        const std::string path = HostPath("C:\\pos\\RecapQU09012009.QUE.csv");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, path + "\n");
+        EXPECT_NE(run.err.find("tolvane-cli recap: the store number is not known (" + c.reason),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("): the recap was made without it and written to " + path + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(m_drive.Exists("C:\\pos\\RecapQU09012009.QUE.csv"));
+    }
+}
+
+#ifndef _WIN32
+// The batch commands only read the keyed files: not a byte and not the modification time
+// changes, even of files that this user may only read (as copied from a read-only share).
+TEST_F(CliRecapTest, KeyedFilesAreOnlyRead) {
+    StageStoreMaster(m_drive);
+    m_drive.WriteFile("C:\\POS\\WS.csv", "Patty,100,\r\n");
+    const std::string files[] = {HostPath("C:\\Report\\POS-B"), HostPath("C:\\Report\\POS-B.XXX")};
+    struct stat before[2];
+    for (int i = 0; i < 2; ++i) {
+        // An old time, so that a write within the same second would still show.
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, files[i].c_str(), times, 0), 0);
+        ASSERT_EQ(chmod(files[i].c_str(), 0444), 0);
+        ASSERT_EQ(stat(files[i].c_str(), &before[i]), 0);
+    }
+    const std::string data = m_drive.ReadFile("C:\\Report\\POS-B");
+    const std::string index = m_drive.ReadFile("C:\\Report\\POS-B.XXX");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"store"},
+                                               {"recap", "2009-09-01", "2009-09-03"},
+                                               {"recap", "2009-09-01", "2009-09-03", "--days"},
+                                               {"worksheet", "--date", "2009-03-05"},
+                                               {"usage", "--date", "2009-03-05"}}) {
+        SCOPED_TRACE(arguments[0]);
+        ProgramRun run = Cli(arguments);
+        EXPECT_NE(run.exitCode, 3) << run.err;
+        EXPECT_EQ(run.err.find("Permission denied"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("store number is not known"), std::string::npos) << run.err;
+        for (int i = 0; i < 2; ++i) {
+            struct stat after;
+            ASSERT_EQ(stat(files[i].c_str(), &after), 0);
+            EXPECT_EQ(after.st_mtim.tv_sec, before[i].st_mtim.tv_sec) << files[i];
+            EXPECT_EQ(after.st_mtim.tv_nsec, before[i].st_mtim.tv_nsec) << files[i];
+        }
+        EXPECT_EQ(m_drive.ReadFile("C:\\Report\\POS-B"), data);
+        EXPECT_EQ(m_drive.ReadFile("C:\\Report\\POS-B.XXX"), index);
+    }
+}
+#endif
+
+// Without --store the work sheet and the usage take the store number of the store master
+// file, as the program's store is; the sheet's cells that are no plain count are told.
+TEST_F(CliRecapTest, WorksheetAndUsageTakeTheStoreNumberOfTheStoreMasterFile) {
+    StageStoreMaster(m_drive);
+    m_drive.WriteFile("C:\\POS\\WS.csv", "Patty,100,\r\n");
+    ProgramRun run = Cli({"worksheet", "--date", "2009-03-05"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("file C:\\Store\\WS\\WS123409.csv\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nPatty,,,,,,,,,,,,,,,,,,,,100,1234,20090305,0,\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "");
+
+    m_drive.WriteFile(
+        "C:\\Store\\WS\\WS123408.csv",
+        kHeader + SheetLine({{0, "Patty"}, {19, "99999999999"}, {20, "100"}, {22, "20090223"}}) +
+            SheetLine({{0, "Buns"}, {19, "-99999999999"}, {22, "20090223"}}));
+    m_drive.WriteFile(
+        "C:\\Store\\WS\\WS123409.csv",
+        kHeader +
+            SheetLine({{0, "Patty"},
+                       {8, "30"},
+                       {17, " 2"},
+                       {19, "12abc"},
+                       {20, "100"},
+                       {22, "20090302"}}) +
+            SheetLine(
+                {{0, "Buns"}, {8, "+7"}, {9, "1.5"}, {18, "x"}, {19, "007"}, {22, "20090302"}}));
+    run = Cli({"usage", "--date", "2009-03-05"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, Lines({"Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,",
+                              "Patty,100,2147483647,30,0,0,2,12,2147483665,2147483663,",
+                              "Buns,,-2147483648,7,1,0,0,7,-2147483649,-2147483649,"}));
+    EXPECT_EQ(run.err,
+              "tolvane-cli usage: C:\\Store\\WS\\WS123409.csv: Patty (100) QOH \"12abc\" is no "
+              "plain number; 12 is used.\n"
+              "tolvane-cli usage: C:\\Store\\WS\\WS123409.csv: Buns Crdts \"1.5\" is no plain "
+              "number; 1 is used.\n"
+              "tolvane-cli usage: C:\\Store\\WS\\WS123409.csv: Buns In/Out \"x\" is no plain "
+              "number; 0 is used.\n"
+              "tolvane-cli usage: C:\\Store\\WS\\WS123408.csv: Patty (100) QOH \"99999999999\" is "
+              "beyond the largest count; 2147483647 is used.\n"
+              "tolvane-cli usage: C:\\Store\\WS\\WS123408.csv: Buns QOH \"-99999999999\" is "
+              "beyond the largest count; -2147483648 is used.\n");
 }
 
 }  // namespace

@@ -133,6 +133,31 @@ TEST(CopyFileToTest, KeepsTheExecutableBit) {
 #endif
 }
 
+// A store master file copied from a read-only share: the staged copy must open for the store
+// lookup and be replaced at the next start, so it is never read-only (as on Windows).
+TEST(CopyFileToTest, TheCopyOfAReadOnlyFileIsWritable) {
+#ifdef _WIN32
+    GTEST_SKIP() << kWhyNoPermissionBits;
+#else
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\POS\\POS-B", "first"));
+    ASSERT_EQ(chmod(HostPath("C:\\POS\\POS-B").c_str(), 0444), 0);
+    ASSERT_TRUE(drive.MakeDirectories("C:\\report"));
+    ASSERT_TRUE(CopyFileTo("C:\\POS\\POS-B", "C:\\REPORT\\POS-B", false));
+    struct stat info;
+    ASSERT_EQ(stat(HostPath("C:\\report\\POS-B").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    // The next start replaces it.
+    ASSERT_EQ(chmod(HostPath("C:\\POS\\POS-B").c_str(), 0644), 0);
+    ASSERT_TRUE(drive.WriteFile("C:\\POS\\POS-B", "second"));
+    ASSERT_EQ(chmod(HostPath("C:\\POS\\POS-B").c_str(), 0440), 0);
+    ASSERT_TRUE(CopyFileTo("C:\\POS\\POS-B", "C:\\REPORT\\POS-B", false));
+    EXPECT_EQ(drive.ReadFile("C:\\report\\POS-B"), "second");
+    ASSERT_EQ(stat(HostPath("C:\\report\\POS-B").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
+}
+
 TEST(RemoveFileTest, RemovesFilesButNeverDirectories) {
     TempDrive drive;
     ASSERT_TRUE(drive.WriteFile("C:\\report\\ORDERW.QUE", "x"));

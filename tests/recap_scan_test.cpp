@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +126,53 @@ TEST(SalesTallyTest, EveryRowWithThePluCountsAndOthersNever) {
     EXPECT_EQ(tally.SoldQuantity(3), 0);
     EXPECT_EQ(tally.SoldQuantity(4), 0);
     EXPECT_EQ(tally.DayQuantity(5, 2), 4);
+}
+
+// Only the days' counts that are not zero are kept; whatever order the days come in, each
+// row's count of each day is the plain sum of what was added to it.
+TEST(SalesTallyTest, DaysInAnyOrderKeepTheirOwnCounts) {
+    std::vector<std::string> names;
+    std::vector<std::string_view> plus;
+    for (int i = 0; i < 40; ++i) {
+        char plu[6];
+        std::snprintf(plu, sizeof plu, "%05d", i * 37);
+        names.emplace_back(plu);
+    }
+    names.push_back(names[3]);  // two rows share a PLU
+    for (const std::string& name : names) {
+        plus.push_back(name);
+    }
+    constexpr int kDays = 30;
+    SalesTally tally;
+    tally.Reset(plus, kDays);
+    std::map<std::pair<std::string, int>, std::int64_t> expected;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    int day = 1;
+    for (int sale = 0; sale < 3000; ++sale) {
+        // Runs of one day, then a jump anywhere, earlier days included.
+        if (next(10) == 0) {
+            day = 1 + static_cast<int>(next(kDays));
+        }
+        const std::string& plu = names[next(static_cast<std::uint32_t>(names.size()) - 1)];
+        const int quantity = 1 + static_cast<int>(next(9));
+        tally.Add(plu, quantity, day);
+        expected[{plu, day}] += quantity;
+    }
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        std::int64_t sold = 0;
+        for (int day = 1; day <= kDays; ++day) {
+            auto found = expected.find({names[row], day});
+            const std::int64_t want = found == expected.end() ? 0 : found->second;
+            EXPECT_EQ(tally.DayQuantity(static_cast<int>(row), day), want)
+                << "row " << row << " day " << day;
+            sold += want;
+        }
+        EXPECT_EQ(tally.SoldQuantity(static_cast<int>(row)), sold) << "row " << row;
+    }
 }
 
 // A block of lines is counted as its lines one by one, whatever their lengths: the scan takes a

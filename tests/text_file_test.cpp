@@ -3,7 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -202,6 +211,109 @@ TEST(TextFileWriterTest, FailsWhenTheFileCannotBeCreatedOrPlaced) {
     EXPECT_TRUE(DirectoryExists("C:\\Store\\WS\\inside"));
     EXPECT_THAT(ListDirectory("C:\\Store\\*"), UnorderedElementsAre("WS"));
 }
+
+#ifndef _WIN32
+// Each kind of entry that can stand where a save is going: only a regular file is replaced,
+// a link leads the save to its file, and anything else is refused with nothing written.
+TEST(TextFileWriterTest, ReplacesOnlyARegularFileAndFollowsALinkToItsFile) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.MakeDirectories("C:\\pos"));
+    const std::string dir = HostPath("C:\\pos");
+
+    // A named pipe: refused at once, and the save does not wait for a reader.
+    ASSERT_TRUE(drive.MakeFifo("C:\\pos\\pipe.csv"));
+    // A socket that a program listens on.
+    const std::string socketPath = dir + "/socket.csv";
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    struct Refused {
+        std::string path;
+        std::string reason;
+    } const kRefused[] = {
+        {"C:\\pos\\pipe.csv", "it is a named pipe, not a file, and is left alone"},
+        {socketPath, "it is a socket, not a file, and is left alone"},
+        {"C:\\pos\\device.csv", "it is a device, not a file, and is left alone"},
+    };
+    // A device of its own (the null device's numbers) where the system lets this user make
+    // one; never a device of the system's, which a save that went wrong would replace.
+    const bool device = mknod((dir + "/device.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    for (const Refused& c : kRefused) {
+        SCOPED_TRACE(c.path);
+        if (!device && c.path.ends_with("device.csv")) {
+            continue;
+        }
+        TextFileWriter writer;
+        {
+            HangGuard guard("opening a save over " + c.path);
+            EXPECT_FALSE(writer.Open(c.path));
+        }
+        EXPECT_EQ(writer.status().reason(), c.reason);
+        writer.WriteLine("x");
+        EXPECT_FALSE(writer.Commit());
+    }
+    // A link to the pipe is refused as the pipe is.
+    ASSERT_EQ(symlink((dir + "/pipe.csv").c_str(), (dir + "/to-pipe.csv").c_str()), 0);
+    {
+        TextFileWriter writer;
+        HangGuard guard("opening a save over a link to a pipe");
+        EXPECT_FALSE(writer.Open("C:\\pos\\to-pipe.csv"));
+        EXPECT_EQ(writer.status().reason(), "it is a named pipe, not a file, and is left alone");
+    }
+    close(listener);
+    unlink(socketPath.c_str());
+    std::vector<std::string> left = {"pipe.csv", "to-pipe.csv"};
+    if (device) {
+        left.push_back("device.csv");
+    }
+    EXPECT_THAT(ListDirectory("C:\\pos\\*"), ::testing::UnorderedElementsAreArray(left));
+
+    // A link, relative, through a second link, to a file in another folder: the file is
+    // replaced, both links stay links, and the temporary file was made beside the file.
+    ASSERT_TRUE(drive.WriteFile("C:\\kept\\recap.csv", "old\r\n"));
+    ASSERT_EQ(symlink("../kept/recap.csv", (dir + "/inner").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/inner").c_str(), (dir + "/recap.csv").c_str()), 0);
+    ASSERT_EQ(chmod(HostPath("C:\\kept\\recap.csv").c_str(), 0640), 0);
+    {
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open("C:\\POS\\Recap.csv"));
+        writer.WriteLine("new");
+        ASSERT_TRUE(writer.Commit()) << writer.status().reason();
+    }
+    struct stat info;
+    ASSERT_EQ(lstat((dir + "/recap.csv").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat((dir + "/inner").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(drive.ReadFile("C:\\kept\\recap.csv"), "new\r\n");
+    ASSERT_EQ(stat(HostPath("C:\\kept\\recap.csv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_THAT(ListDirectory("C:\\kept\\*"), ElementsAre("recap.csv"));
+
+    // A link to a file not there yet makes that file.
+    ASSERT_EQ(symlink("../kept/new.csv", (dir + "/new.csv").c_str()), 0);
+    {
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open("C:\\pos\\new.csv"));
+        writer.WriteLine("made");
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(drive.ReadFile("C:\\kept\\new.csv"), "made\r\n");
+    ASSERT_EQ(lstat((dir + "/new.csv").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // Links in a loop lead nowhere.
+    ASSERT_EQ(symlink((dir + "/loop2").c_str(), (dir + "/loop1").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/loop1").c_str(), (dir + "/loop2").c_str()), 0);
+    TextFileWriter writer;
+    EXPECT_FALSE(writer.Open("C:\\pos\\loop1"));
+    EXPECT_EQ(writer.status().reason(), "its symbolic links lead round in a loop");
+}
+#endif
 
 #ifndef _WIN32
 // What a save in a child process ended with, as the child's exit code.

@@ -135,26 +135,53 @@ TEST(SheetUsage, RecipeMapLines) {
         {{"\xEF\xBB\xBFInvN,PLU,Qty,Threshold=8%", "1,00001,1"}, {"1/00001/10000"}, {}, 800},
         {{"InvN,PLU,Qty,Threshold=1000.01%"},
          {},
-         {"line 1: \"Threshold=1000.01%\" is no threshold such as Threshold=10%; 5% is used"},
+         {"line 1: \"Threshold=1000.01%\" is no threshold such as Threshold=10% and is "
+          "skipped; the threshold is 5.00% (the default)"},
          500},
         {{"InvN,PLU,Qty,Threshold=ten"},
          {},
-         {"line 1: \"Threshold=ten\" is no threshold such as Threshold=10%; 5% is used"},
+         {"line 1: \"Threshold=ten\" is no threshold such as Threshold=10% and is skipped; the "
+          "threshold is 5.00% (the default)"},
          500},
+        // The first valid threshold holds, wherever the bad ones stand; each other is told.
+        {{"InvN,PLU,Qty,Threshold=50%,Threshold=abc,", "1,00001,1"},
+         {"1/00001/10000"},
+         {"line 1: \"Threshold=abc\" is no threshold such as Threshold=10% and is skipped; the "
+          "threshold is 50.00%"},
+         5000},
+        {{"InvN,PLU,Qty,Threshold=abc,Threshold=20%,Threshold=30%,"},
+         {},
+         {"line 1: \"Threshold=abc\" is no threshold such as Threshold=10% and is skipped; the "
+          "threshold is 20.00%",
+          "line 1: \"Threshold=30%\" is skipped: only the first threshold is used; the threshold "
+          "is 20.00%"},
+         2000},
         // A header is only ever the first line; without one the first line is an item.
         {{"4711,00101,1,", "InvN,PLU,Qty,"},
          {"4711/00101/10000"},
-         {"line 2: the PLU \"PLU\" is not 5 characters as the POS writes it"},
+         {"line 2: the PLU \"PLU\" is not 5 characters as the POS writes it; the line is "
+          "skipped"},
          500},
         {{"4711,101,0.25,", "4711,00101,-1,", "4711,00101,0.12345,", ",00101,1,", "4711,00101,", "",
           "4711,00101,1x,", "4711,00101,,"},
          {},
-         {"line 1: the PLU \"101\" is not 5 characters as the POS writes it",
-          "line 2: the quantity \"-1\" is no number such as 0.25",
-          "line 3: the quantity \"0.12345\" is no number such as 0.25",
-          "line 4: the inventory number is empty", "line 5: needs InvN, PLU and quantity per sale",
-          "line 7: the quantity \"1x\" is no number such as 0.25",
-          "line 8: the quantity \"\" is no number such as 0.25"},
+         {"line 1: the PLU \"101\" is not 5 characters as the POS writes it; the line is skipped",
+          "line 2: the quantity \"-1\" is no number such as 0.25; the line is skipped",
+          "line 3: the quantity \"0.12345\" is no number such as 0.25; the line is skipped",
+          "line 4: the inventory number is empty; the line is skipped",
+          "line 5: it needs InvN, PLU and quantity per sale; the line is skipped",
+          "line 7: the quantity \"1x\" is no number such as 0.25; the line is skipped",
+          "line 8: the quantity \"\" is no number such as 0.25; the line is skipped"},
+         500},
+        // The same InvN and PLU again: the later quantity counts, once, in the first one's
+        // place; another PLU of the item, or the PLU under another item, is no repeat.
+        {{"InvN,PLU,Qty,", "4711,00101,5", "4711,00102,1", "4712,00101,2", "4711,00101,0.25",
+          "4711,00101,3"},
+         {"4711/00101/30000", "4711/00102/10000", "4712/00101/20000"},
+         {"line 5: InvN 4711 with PLU 00101 is on line 2 too; the quantity 0.25 of line 5 is "
+          "used, once, and 5 of line 2 is skipped",
+          "line 6: InvN 4711 with PLU 00101 is on line 5 too; the quantity 3 of line 6 is used, "
+          "once, and 0.25 of line 5 is skipped"},
          500},
     };
     for (const Case& c : kCases) {
@@ -419,7 +446,7 @@ TEST(SheetUsage, TheoreticalUseFromTheWeeksQueueFiles) {
     EXPECT_EQ(report.notes,
               (std::vector<std::string>{
                   "C:\\POS\\WS_Recipes.csv line 5: the PLU \"0012\" is not 5 characters as the "
-                  "POS writes it (the line is skipped)",
+                  "POS writes it; the line is skipped.",
                   // The days after the sheet's day are still to come.
                   "No queue file for Monday, March 02, 2009 (QU03022009.QUE), Tuesday, March 03, "
                   "2009 (QU03032009.QUE), Wednesday, March 04, 2009 (QU03042009.QUE), Thursday, "

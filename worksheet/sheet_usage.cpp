@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "host/csv_fields.h"
@@ -43,6 +44,62 @@ std::optional<long long> CountOrNone(const std::string& cell) {
         return std::nullopt;
     }
     return ParseCount(cell);
+}
+
+// A quantity per sale in ten-thousandths as the map would write it: "0.25", "1", "1.5".
+std::string FormatQuantity(long long tenThousandths) {
+    std::string text = std::to_string(tenThousandths / kQuantityScale);
+    long long fraction = tenThousandths % kQuantityScale;
+    if (fraction != 0) {
+        std::string digits = std::to_string(kQuantityScale + fraction).substr(1);
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        text += "." + digits;
+    }
+    return text;
+}
+
+// The count columns the report reads from a sheet.
+constexpr int kCountColumns[] = {kColumnMdse, kColumnCredits, kColumnLost, kColumnTransfers,
+                                 kColumnQoh};
+
+// Tells of each count cell of `rows` that is not a plain count (blanks, an optional sign and
+// digits, within the largest count), since the report reads it as a number all the same:
+// "12abc" as 12, "99999999999" as the largest count.
+void NoteCellsNotPlainCounts(const std::vector<SheetRow>& rows, std::string_view file,
+                             std::vector<std::string>* notes) {
+    for (const SheetRow& row : rows) {
+        for (int column : kCountColumns) {
+            const std::string& cell = Cell(row, column);
+            std::string_view digits = Trim(cell);
+            if (digits.empty()) {
+                continue;
+            }
+            if (digits.front() == '-' || digits.front() == '+') {
+                digits.remove_prefix(1);
+            }
+            const bool allDigits =
+                !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+            const int read = ParseCount(cell);
+            std::string why;
+            if (!allDigits) {
+                why = "is no plain number";
+            } else if (FormatCount(read) != std::string(Trim(cell)) &&
+                       (read == std::numeric_limits<int>::max() ||
+                        read == std::numeric_limits<int>::min())) {
+                why = "is beyond the largest count";
+            } else {
+                continue;
+            }
+            const std::string& item = Cell(row, kColumnDescription);
+            const std::string& number = Cell(row, kColumnInventoryNumber);
+            notes->push_back(std::string(file) + ": " + item +
+                             (number.empty() ? std::string() : " (" + number + ")") + " " +
+                             std::string(kSheetFileHeaderNames[column]) + " \"" + cell + "\" " +
+                             why + "; " + FormatCount(read) + " is used.");
+        }
+    }
 }
 
 // Below this, a count of ten-thousandths times 10000 stays within a long long.
@@ -140,12 +197,30 @@ void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map) {
     }
     std::vector<std::string_view> fields = SplitCsvFields(withComma, 64);
     if (lineNumber == 1 && !fields.empty() && Trim(fields[0]).starts_with("InvN")) {
+        // The first valid threshold is used; every other threshold field is told as skipped,
+        // with the threshold that holds, which is known only once the whole header is read.
+        std::vector<std::string> unused;
         for (std::string_view field : fields) {
-            if (Trim(field).size() >= 9 && EqualsNoCase(Trim(field).substr(0, 9), "Threshold") &&
-                !ParseThreshold(field, &map->thresholdHundredths)) {
-                map->skipped.push_back("line 1: \"" + std::string(Trim(field)) +
-                                       "\" is no threshold such as Threshold=10%; 5% is used");
+            std::string_view text = Trim(field);
+            if (text.size() < 9 || !EqualsNoCase(text.substr(0, 9), "Threshold")) {
+                continue;
             }
+            long long hundredths = 0;
+            if (!ParseThreshold(field, &hundredths)) {
+                unused.push_back("\"" + std::string(text) +
+                                 "\" is no threshold such as Threshold=10% and is skipped");
+            } else if (map->thresholdGiven) {
+                unused.push_back("\"" + std::string(text) +
+                                 "\" is skipped: only the first threshold is used");
+            } else {
+                map->thresholdHundredths = hundredths;
+                map->thresholdGiven = true;
+            }
+        }
+        for (const std::string& note : unused) {
+            map->skipped.push_back("line 1: " + note + "; the threshold is " +
+                                   FormatHundredths(map->thresholdHundredths) + "%" +
+                                   (map->thresholdGiven ? "" : " (the default)"));
         }
         return;
     }
@@ -153,15 +228,17 @@ void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map) {
         return;
     }
     auto skip = [&](const std::string& why) {
-        map->skipped.push_back("line " + std::to_string(lineNumber) + ": " + why);
+        map->skipped.push_back("line " + std::to_string(lineNumber) + ": " + why +
+                               "; the line is skipped");
     };
     if (fields.size() < 3) {
-        skip("needs InvN, PLU and quantity per sale");
+        skip("it needs InvN, PLU and quantity per sale");
         return;
     }
     RecipeLine recipe;
     recipe.inventoryNumber = std::string(Trim(fields[0]));
     recipe.plu = std::string(fields[1]);
+    recipe.lineNumber = lineNumber;
     if (recipe.inventoryNumber.empty()) {
         skip("the inventory number is empty");
         return;
@@ -173,6 +250,21 @@ void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map) {
     if (!ParseDecimalQuantity(fields[2], &recipe.quantity)) {
         skip("the quantity \"" + std::string(fields[2]) + "\" is no number such as 0.25");
         return;
+    }
+    // A pair listed twice would count its sales twice; the later line is taken as the
+    // correction of the earlier one.
+    for (RecipeLine& earlier : map->lines) {
+        if (earlier.inventoryNumber == recipe.inventoryNumber && earlier.plu == recipe.plu) {
+            map->skipped.push_back(
+                "line " + std::to_string(lineNumber) + ": InvN " + recipe.inventoryNumber +
+                " with PLU " + recipe.plu + " is on line " + std::to_string(earlier.lineNumber) +
+                " too; the quantity " + FormatQuantity(recipe.quantity) + " of line " +
+                std::to_string(lineNumber) + " is used, once, and " +
+                FormatQuantity(earlier.quantity) + " of line " +
+                std::to_string(earlier.lineNumber) + " is skipped");
+            earlier = std::move(recipe);
+            return;
+        }
     }
     map->lines.push_back(std::move(recipe));
 }
@@ -369,6 +461,10 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
                                    ", a sheet of the same week under another week number.");
         }
     }
+    NoteCellsNotPlainCounts(week, sheetFile, &report.notes);
+    for (std::size_t other = 0; other < others.size(); ++other) {
+        NoteCellsNotPlainCounts(others[other], report.otherSheetFiles[other], &report.notes);
+    }
     std::vector<SheetRow> merged = MergeWeekSheets(week, others);
 
     Date previousSunday = CivilFromDays(DaysFromCivil(report.sunday) - 7);
@@ -376,6 +472,7 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
     for (const std::string& file : FindWeekSheetFiles(storeId, previousSunday)) {
         std::vector<SheetRow> rows;
         if (ReadSheetFile(file, &rows)) {
+            NoteCellsNotPlainCounts(rows, file, &report.notes);
             report.previousSheetFiles.push_back(file);
             previousSheets.push_back(std::move(rows));
         }
@@ -407,8 +504,7 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             }
             report.thresholdHundredths = recipes.thresholdHundredths;
             for (const std::string& skipped : recipes.skipped) {
-                report.notes.push_back(std::string(recipeFile) + " " + skipped +
-                                       " (the line is skipped)");
+                report.notes.push_back(std::string(recipeFile) + " " + skipped + ".");
             }
             // The week's sales of the mapped PLUs, counted as the recap counts them.
             std::vector<std::string_view> plus;

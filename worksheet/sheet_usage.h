@@ -43,17 +43,23 @@ struct RecipeLine {
     std::string inventoryNumber;
     std::string plu;         // 5 characters, as the queue files write it
     long long quantity = 0;  // per sale, ten-thousandths
+    int lineNumber = 0;      // where the quantity used was read
 };
 
 struct RecipeMap {
+    // One line per inventory number and PLU: a later line of the same pair takes the place
+    // of the earlier one (its quantity counts, once), and a note says so.
     std::vector<RecipeLine> lines;
     long long thresholdHundredths = kDefaultThresholdHundredths;
-    // One text per line that was skipped, "line N: why", in file order.
+    bool thresholdGiven = false;  // a header field set the threshold
+    // One note per thing read other than as written, "line N: ...", in file order; each says
+    // what was skipped and what is used instead.
     std::vector<std::string> skipped;
 };
 
 // Reads one line of the recipe map (without its line ending) numbered `lineNumber` from 1.
-// A first line whose first field begins with "InvN" is the header. A line with no comma
+// A first line whose first field begins with "InvN" is the header; its first valid
+// "Threshold=" field is used, and any other is skipped with a note. A line with no comma
 // after its last field is read as if it had one (a spreadsheet saves it so). Blank lines are
 // passed over, and so is a byte order mark that starts the first line.
 void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map);

@@ -6,6 +6,7 @@
 #include "app/reports_dlg.h"
 #include "host/dates.h"
 #include "host/status.h"
+#include "read_only_block_file.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -16,7 +17,13 @@ namespace tolvane {
 // What the start-up's store lookup came to is kept for the batch run to report.
 class CBatchReportsDlg : public CReportsDlg {
   public:
-    explicit CBatchReportsDlg(std::string commandLine) : m_strBatchCommandLine(commandLine) {}
+    // The keyed files are only read: the POS system's store master file is left exactly as it
+    // was, its modification time included.
+    explicit CBatchReportsDlg(std::string commandLine) : m_strBatchCommandLine(commandLine) {
+        m_openKeyedFile = [](std::string_view path, Status* why) {
+            return OpenReadOnlyBlockFile(path, why);
+        };
+    }
 
     // The store lookup's outcome; success until the dialog has been opened.
     const Status& StoreLookup() const { return m_storeLookup; }

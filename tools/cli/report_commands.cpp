@@ -8,9 +8,14 @@
 #include "cli_arguments.h"
 #include "console_backend.h"
 #include "host/command_line_words.h"
+#include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "host/text_file.h"
+#include "keyfile/store_location.h"
+#include "read_only_block_file.h"
 #include "recap/range_view.h"
+#include "recap/sales_definitions.h"
 #include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
@@ -30,6 +35,43 @@ int Failure(std::string_view command, const std::string& message) {
     std::fprintf(stderr, "tolvane-cli %.*s: %s\n", static_cast<int>(command.size()), command.data(),
                  message.c_str());
     return kExitFailure;
+}
+
+// The path that --output names: standard output for "-"; else on Windows the path as it is
+// (the host layer takes a relative one from the current directory, and the name keeps its
+// Windows-1252 bytes, which a round trip through std::filesystem would turn into UTF-8);
+// elsewhere made absolute, as the host layer keeps an absolute path of this host as it is and
+// would take a relative one for a Windows path relative to the program's directory on drive
+// C:. Empty when it cannot be made absolute.
+std::string OutputPath(const std::string& given) {
+    if (given == kStandardOutputPath) {
+        return given;
+    }
+#ifdef _WIN32
+    return given;
+#else
+    std::error_code failed;
+    std::filesystem::path absolute = std::filesystem::absolute(given, failed);
+    return failed ? std::string() : absolute.string();
+#endif
+}
+
+// The store number of the store master file that Tolvane's last start left in C:\Report, read
+// as the main dialog's start-up reads it, for a command given no --store: the work sheet files
+// of the store are named by it. Empty, with a note on standard error, when it is not known.
+std::string StoreNumberOfMasterFile(std::string_view command) {
+    StoreLocation location;
+    Status lookup = LookUpStoreLocation(
+        [](std::string_view path, Status* why) { return OpenReadOnlyBlockFile(path, why); },
+        "C:\\Report\\POS-B", "C:\\Report\\POS-B.XXX", &location);
+    if (!lookup.ok()) {
+        std::fprintf(stderr,
+                     "tolvane-cli %.*s: no --store and the store number is not known (%s): the "
+                     "store \"\" is used\n",
+                     static_cast<int>(command.size()), command.data(), lookup.reason().c_str());
+        return {};
+    }
+    return location.m_strStoreNumber;
 }
 
 void PrintLine(std::string_view text) {
@@ -122,21 +164,21 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         if (found->second.empty()) {
             return UsageError("recap", "--output needs a file name", kUsage);
         }
-#ifdef _WIN32
-        // Windows paths are this host's paths: the host layer takes a relative one from the
-        // current directory, and the name keeps its Windows-1252 bytes (a round trip through
-        // std::filesystem would turn "R\xE9cap.csv" into UTF-8).
-        output = found->second;
-#else
-        // The host layer keeps an absolute path of this host as it is; a relative one would be
-        // taken for a Windows path relative to the program's directory on drive C:.
-        std::error_code failed;
-        std::filesystem::path absolute = std::filesystem::absolute(found->second, failed);
-        if (failed) {
-            return Failure("recap", "cannot resolve " + found->second + ": " + failed.message());
+        output = OutputPath(found->second);
+        if (output.empty()) {
+            return Failure("recap", "cannot resolve " + found->second);
         }
-        output = absolute.string();
-#endif
+    }
+    // An every-day view of a range of centuries would be a file of millions of columns: it is
+    // refused before a single queue file is read.
+    if (view.everyDay && EveryDayRangeTooLong(start, stop)) {
+        return UsageError("recap",
+                          "the range " + parsed.positionals[0] + " to " + parsed.positionals[1] +
+                              " is longer than " + std::to_string(kMaxEveryDayYears) +
+                              " years: its every-day file would have a column for each of its " +
+                              std::to_string(DaysFromCivil(stop) - DaysFromCivil(start) + 1) +
+                              " dates; choose a shorter range",
+                          kUsage);
     }
 
     BatchRun run;
@@ -157,24 +199,47 @@ int RunRecapCommand(std::span<const std::string> arguments) {
     for (const std::string& note : dialog.RangeNotesOfScan()) {
         std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
     }
+    // A recap that could not count is no recap: it must not take the place of the last good
+    // one, and the job that asked for it must hear of the failure.
+    if (!dialog.DefinitionsRead()) {
+        return Failure("recap", "the sales definition file " + std::string(kSalesDefinitionFile) +
+                                    " (" + HostPath(kSalesDefinitionFile) +
+                                    ") cannot be read: no recap written");
+    }
+    if (!dialog.QueueDirectoryReached()) {
+        return Failure("recap", "the queue directory " + dialog.m_strBDriveDir + " (" +
+                                    HostPath(dialog.m_strBDriveDir) +
+                                    ") cannot be reached: no recap written");
+    }
+    std::string path;
+    Status written;
     if (viewed) {
-        const std::string path =
-            output.empty()
-                ? RangeViewFileName(dialog.m_strStoreNumber, dialog.m_strStartQueueFile, view)
-                : output;
-        if (Status written = WriteRangeView(path, dialog.BuildView(view)); !written.ok()) {
-            return Failure("recap",
-                           "cannot write the file " + HostPath(path) + ": " + written.reason());
-        }
+        path = output.empty()
+                   ? RangeViewFileName(dialog.m_strStoreNumber, dialog.m_strStartQueueFile, view)
+                   : output;
+        written = dialog.WriteView(path, view);
+    } else {
+        path = output.empty() ? dialog.RecapFilePath() : output;
+        written = dialog.WriteRecapTable(path);
+    }
+    const bool toStandardOutput = path == kStandardOutputPath;
+    const std::string shownPath = toStandardOutput ? "standard output" : HostPath(path);
+    if (!written.ok()) {
+        return Failure("recap", std::string(viewed ? "cannot write the file "
+                                                   : "cannot write the recap file ") +
+                                    shownPath + ": " + written.reason());
+    }
+    if (dialog.m_strStoreNumber.empty()) {
+        // The recap file's name and the printed heading carry the store number; without it
+        // the file is named as no store's, which whoever collects it must know.
+        std::fprintf(stderr,
+                     "tolvane-cli recap: the store number is not known (%s): the recap was "
+                     "made without it and written to %s\n",
+                     dialog.StoreLookup().reason().c_str(), shownPath.c_str());
+    }
+    if (!toStandardOutput) {
         PrintLine(HostPath(path));
-        return kExitOk;
     }
-    const std::string path = output.empty() ? dialog.RecapFilePath() : output;
-    if (Status written = dialog.WriteRecapTable(path); !written.ok()) {
-        return Failure("recap",
-                       "cannot write the recap file " + HostPath(path) + ": " + written.reason());
-    }
-    PrintLine(HostPath(path));
     return kExitOk;
 }
 
@@ -236,6 +301,8 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
         }
         // As much of it as the program keeps of its command line's second word.
         storeId = found->second.substr(0, kMaxStoreIdLength);
+    } else {
+        storeId = StoreNumberOfMasterFile("worksheet");
     }
 
     BatchRun run;
@@ -247,6 +314,14 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     PrintLine(SheetFileHeaderLine());
     for (int row = 0; row < dialog.m_lstSheet.GetItemCount(); ++row) {
         PrintLine(dialog.SheetFileLine(row));
+    }
+    // A week without a saved sheet opens from the item list; without it the sheet is empty,
+    // which is no work sheet a job can use.
+    if (dialog.m_lstSheet.GetItemCount() == 0 && !FileExists(kItemListFile)) {
+        return Failure("worksheet", "the work sheet specification file " +
+                                        std::string(kItemListFile) + " (" +
+                                        HostPath(kItemListFile) +
+                                        ") cannot be read: the sheet has no items");
     }
     return kExitOk;
 }
@@ -278,6 +353,8 @@ int RunUsageCommand(std::span<const std::string> arguments) {
             return UsageError("usage", "--store needs a store identifier (one word)", kUsage);
         }
         storeId = found->second.substr(0, kMaxStoreIdLength);
+    } else {
+        storeId = StoreNumberOfMasterFile("usage");
     }
     std::string server;
     if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
