@@ -43,8 +43,10 @@ namespace D = days_ids;
 
 constexpr ControlTemplate kRecapDaysControls[] = {
     {D::kBanner, K::kEnhancedButton, 7, 4, 509, 22, "", kStyleDisplayOnly},
-    {D::kList, K::kListView, 7, 30, 509, 228, "", kStyleReport | kStyleBorder},
-    {D::kNotes, K::kStatic, 9, 261, 507, 10, "", kStyleNone},
+    {D::kList, K::kListView, 7, 30, 509, 200, "", kStyleReport | kStyleBorder},
+    // Room for four lines: the view's file, its filters, and the notes on its range and on
+    // the compared period.
+    {D::kNotes, K::kStatic, 9, 232, 507, 42, "", kStyleNone},
     {D::kCompare, K::kEnhancedButton, 7, 276, 90, 40, "Compare: none", kStyleNone},
     {D::kGroup, K::kEnhancedButton, 100, 276, 110, 40, "Group: all", kStyleNone},
     {D::kFindText, K::kEdit, 213, 277, 80, 14, "", kStyleBorder | kStyleAutoHScroll},

@@ -114,7 +114,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         view.text = found->second;
     }
     const bool viewed = view.everyDay || view.compare != CompareWith::kNothing;
-    if (!viewed && (!view.group.empty() || !view.text.empty())) {
+    if (!viewed && (view.group || !view.text.empty())) {
         return UsageError("recap", "--group and --find narrow --days or --compare", kUsage);
     }
     std::string output;
@@ -155,6 +155,10 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         }
     }
     for (const std::string& note : dialog.RangeNotesOfScan()) {
+        std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
+    }
+    // The compared period's dates, and what it lacks, as the range's own.
+    for (const std::string& note : dialog.ComparedNotesOf(view.compare)) {
         std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
     }
     if (viewed) {
