@@ -455,8 +455,8 @@ TEST(SheetUsage, TheoreticalCountsTheFilesTheRecapCounts) {
     ASSERT_TRUE(report.rows[0].theoretical.has_value());
     EXPECT_EQ(*report.rows[0].theoretical, 9 * kQuantityScale);
     EXPECT_NE(std::find(report.notes.begin(), report.notes.end(),
-                        "Queue file could not be read: QU03042009.QUE: its sales are not in "
-                        "Theoretical."),
+                        "Queue file could not be read, its sales are not in Theoretical: "
+                        "QU03042009.QUE."),
               report.notes.end());
 
     // The recap of the same week sells the same 9.

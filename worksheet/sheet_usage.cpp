@@ -450,8 +450,10 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
                                        ": those days' sales are not in Theoretical.");
             }
             if (!unread.empty()) {
-                report.notes.push_back("Queue file could not be read: " + unread +
-                                       ": its sales are not in Theoretical.");
+                report.notes.push_back(
+                    "Queue file could not be read, its sales are not in "
+                    "Theoretical: " +
+                    unread + ".");
             }
             for (std::size_t i = 0; i < recipes.lines.size(); ++i) {
                 soldByPlu[recipes.lines[i].plu] = tally.SoldQuantity(static_cast<int>(i));
