@@ -68,7 +68,9 @@ std::string FileNamePart(std::string_view text) {
     std::string part;
     for (char c : text) {
         unsigned char byte = static_cast<unsigned char>(c);
-        bool kept = std::isalnum(byte) != 0 || c == '-' || byte >= 0xC0;
+        // By value, not by the C library's classes, which follow the locale.
+        bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || byte >= 0xC0;
         if (kept) {
             part += c;
         } else if (part.empty() || part.back() != '_') {

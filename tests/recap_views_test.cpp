@@ -526,6 +526,9 @@ TEST(RangeViewFileNameTest, FiltersNameTheirFiles) {
          "C:\\pos\\Recap12QU12062026.QUE-days-group-Food_subtotal.csv"},
         {false, CompareWith::kYearEarlier, "", "",
          "C:\\pos\\Recap12QU12062026.QUE-year-ungrouped.csv"},
+        // A letter of the Windows code page is a letter of the name too.
+        {true, CompareWith::kNothing, "Caf\xE9 & bar", "",
+         "C:\\pos\\Recap12QU12062026.QUE-days-group-Caf\xE9_bar.csv"},
         // Characters no file name may hold, in a run or alone, each run one "_".
         {true, CompareWith::kNothing, "Drinks", "a\\b: \"c\"?*",
          "C:\\pos\\Recap12QU12062026.QUE-days-group-Drinks-find-a_b_c_.csv"},
