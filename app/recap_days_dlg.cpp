@@ -41,8 +41,6 @@ std::string_view CompareCaption(CompareWith with) {
 
 CRecapDaysDlg::CRecapDaysDlg(CReportsDlg& recap) : Dialog(IDD_RECAP_DAYS), m_recap(recap) {
     m_options.everyDay = true;
-    // On screen a subtotal row's change is that of its group's total units.
-    m_options.unitsCompared = true;
 }
 
 void CRecapDaysDlg::DoDataExchange(DataExchange& dx) {
@@ -105,16 +103,38 @@ void CRecapDaysDlg::ShowView() {
     std::string banner = dates.empty() ? std::string("Every day: no day in the range")
                                        : "Every day, " + IsoDateText(dates.front()) + " to " +
                                              IsoDateText(dates.back());
-    if (m_nGroup >= 0) {
-        banner += ", group " + m_groups[m_nGroup];
-    }
-    if (!m_options.text.empty()) {
-        banner += ", items holding \"" + m_options.text + "\"";
+    std::string filters = RangeViewFilterText(m_options);
+    if (!filters.empty()) {
+        banner += ", " + filters;
     }
     ShowBannerText(m_btnBanner, banner);
     m_btnCompare.SetWindowText(CompareCaption(m_options.compare));
     m_btnGroup.SetWindowText(m_nGroup < 0 ? std::string("Group: all")
-                                          : "Group: " + m_groups[m_nGroup]);
+                                          : "Group: " + GroupLabel(m_groups[m_nGroup]));
+    m_strFileStatus.clear();
+    ShowNotes();
+}
+
+void CRecapDaysDlg::ShowNotes() {
+    std::vector<std::string> lines;
+    if (!m_strFileStatus.empty()) {
+        lines.push_back(m_strFileStatus);
+    }
+    if (std::string filters = RangeViewFilterText(m_options); !filters.empty()) {
+        lines.push_back("Shown: " + filters + ".");
+    }
+    for (const std::string& note : m_recap.RangeNotesOfScan()) {
+        lines.push_back(note);
+    }
+    for (const std::string& note : m_recap.ComparedNotesOf(m_options.compare)) {
+        lines.push_back(note);
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += text.empty() ? "" : "\n";
+        text += line;
+    }
+    m_stcNotes.SetWindowText(text);
 }
 
 void CRecapDaysDlg::OnClickCompare() {
@@ -137,7 +157,7 @@ void CRecapDaysDlg::OnClickGroup() {
     if (m_nGroup >= static_cast<int>(m_groups.size())) {
         m_nGroup = -1;
     }
-    m_options.group = m_nGroup < 0 ? std::string() : m_groups[m_nGroup];
+    m_options.group = m_nGroup < 0 ? std::nullopt : std::optional(m_groups[m_nGroup]);
     ShowView();
 }
 
@@ -151,35 +171,37 @@ Status CRecapDaysDlg::WriteViewFile() {
     m_strViewFile =
         RangeViewFileName(m_recap.m_strStoreNumber, m_recap.m_strStartQueueFile, naming);
     Status written = WriteRangeView(m_strViewFile, m_view);
-    if (!written.ok()) {
-        m_stcNotes.SetWindowText("NOT written: " + m_strViewFile +
-                                 " could not be written: " + written.reason() + ".");
-    }
+    m_strFileStatus = written.ok() ? "Written to " + m_strViewFile
+                                   : "NOT written: " + m_strViewFile +
+                                         " could not be written: " + written.reason() + ".";
+    ShowNotes();
     return written;
 }
 
 void CRecapDaysDlg::OnClickWriteFile() {
-    if (WriteViewFile().ok()) {
-        m_stcNotes.SetWindowText("Written to " + m_strViewFile);
-    }
+    WriteViewFile();
 }
 
 void CRecapDaysDlg::OnClickPrint() {
     if (!WriteViewFile().ok()) {
         return;
     }
+    std::vector<std::string> compared = m_recap.ComparedNotesOf(m_options.compare);
+    const std::string heading =
+        RangeViewHeading(m_options, compared.empty() ? std::string_view() : compared.front());
     std::string parameters =
         PrintParameters(m_strViewFile, RangeViewColumnLetters(m_view),
                         {kDaysTitle, m_recap.m_strLocation1, m_recap.m_strLocation2,
-                         m_recap.m_strStartDate, m_recap.m_strStopDate},
+                         m_recap.m_strStartDate, m_recap.m_strStopDate, heading},
                         kRangeViewKeyColumns);
     if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
-        m_stcNotes.SetWindowText("Written to " + m_strViewFile +
-                                 "; the report printer could not be started");
-        return;
+        m_strFileStatus =
+            "Written to " + m_strViewFile + "; the report printer could not be started";
+    } else {
+        m_strFileStatus = "Written to " + m_strViewFile + " and sent to the report printer";
     }
-    m_stcNotes.SetWindowText("Written to " + m_strViewFile + " and sent to the report printer");
+    ShowNotes();
 }
 
 void CRecapDaysDlg::OnOK() {

@@ -33,8 +33,12 @@ class CRecapDaysDlg : public Dialog {
     CEdit m_edtFindText;
     CStatic m_stcNotes;
 
-    // Rebuilds the view with m_options and shows it.
+    // Rebuilds the view with m_options and shows it, with its notes.
     void ShowView();
+    // The notes line: what the last Write File or Print said of this view's file, the filters,
+    // the notes on the recap's range and those of the compared period. It describes the view
+    // shown: a new view starts without a word of an earlier one's file.
+    void ShowNotes();
     void OnClickCompare();
     void OnClickGroup();
     void OnClickFind();
@@ -53,7 +57,8 @@ class CRecapDaysDlg : public Dialog {
 
   private:
     CReportsDlg& m_recap;
-    int m_nGroup = -1;  // index into m_groups; -1 for every group
+    int m_nGroup = -1;            // index into m_groups; -1 for every group
+    std::string m_strFileStatus;  // what became of the view's file, for ShowNotes
 };
 
 }  // namespace tolvane

@@ -12,6 +12,7 @@
 #include "host/status.h"
 #include "keyfile/block_file.h"
 #include "keyfile/path_block_file.h"
+#include "recap/queue_scan.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
 #include "recap/recap_table.h"
@@ -138,6 +139,9 @@ class CReportsDlg : public Dialog {
     // The scan of the period the recap is compared with, read on first use and kept for the
     // recap; nullptr for CompareWith::kNothing or a reversed range.
     const RangeScan* ComparedScan(CompareWith with);
+    // What goes with that comparison wherever it is shown (recap/range_view.h's
+    // ComparedNotes): its dates, and what its period lacks. None when ComparedScan is nullptr.
+    std::vector<std::string> ComparedNotesOf(CompareWith with);
     // The view of the recap's range with these options (recap/range_view.h).
     RangeView BuildView(const RangeViewOptions& options);
     // Writes that view to `path` (recap/range_view.h's WriteRangeView), row by row as it is
@@ -189,12 +193,13 @@ class CReportsDlg : public Dialog {
     // Adds the scan's tally to the Sold and Day cells of the rows that sold.
     void WriteTallyToCells();
 
-    // Lists the queue files of `start` to `stop` and reads them into `scan`, for the recap's
-    // rows; only the period's totals are kept, which is what a comparison shows.
-    void ScanRange(const Date& start, const Date& stop, RangeScan* scan) const;
+    // The queue files of `start` to `stop` (ListQueueFilesOfRange); the facts for the notes
+    // on that range are filled in `facts`.
+    RangeQueueFiles ListRange(const Date& start, const Date& stop, RangeNoteFacts* facts) const;
 
     RangeScan m_rangeScan;         // the recap's range, file by file
     RangeScan m_comparedScans[2];  // the previous period and the year earlier, when read
+    std::vector<std::string> m_comparedNotes[2];
     bool m_bComparedRead[2] = {false, false};
     std::vector<RecapRowCells> m_recapRows;
     std::vector<std::string> m_rangeNotes;

@@ -14,19 +14,10 @@
 
 #include "app/reports_dlg.h"
 #include "framework/backend.h"
-#include "host/file_system.h"
 #include "host/text.h"
 #include "recap/queue_scan.h"
 
 namespace tolvane {
-namespace {
-
-std::vector<std::string> QueueFileNames(const std::string& rootDir) {
-    return ListDirectory(rootDir + "BDrive\\" + std::string(kQueueFilePattern));
-}
-
-}  // namespace
-
 void CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
     m_rangeNotes.clear();
@@ -36,26 +27,21 @@ void CReportsDlg::ScanQueueFiles() {
         m_recapRows[row].startSold = m_List.GetItemText(row, kRecapColumnSold);
     }
 
-    std::vector<std::string> names = QueueFileNames(m_strRootDir);
-    const bool listed = !names.empty();
-    const bool reached = listed || DirectoryExists(m_strRootDir + "BDrive");
-    m_bQueueDirectoryReached = reached;
-    std::vector<std::string> taken =
-        QueueFilesOfRange(std::move(names), m_strStartQueueFile, m_strStopQueueFile);
+    RangeNoteFacts facts;
+    RangeQueueFiles files =
+        ListRange(QueueFileDate(m_strStartQueueFile), QueueFileDate(m_strStopQueueFile), &facts);
+    const bool listed = files.anyListed;
+    m_bQueueDirectoryReached = files.reached;
     std::vector<std::string_view> plus;
     plus.reserve(m_recapRows.size());
     for (int row = 0; row < static_cast<int>(m_recapRows.size()); ++row) {
         plus.push_back(m_List.GetItemText(row, kRecapColumnPlu));
     }
-    m_rangeScan.Run(m_strBDriveDir, std::move(taken), plus);
+    m_rangeScan.Run(m_strBDriveDir, std::move(files.names), plus);
     m_nDayCount =
         std::min<int>(static_cast<int>(m_rangeScan.Files().size()), SalesTally::kDayCount);
 
-    const bool local = m_strRootDir == "C:\\";
-    m_rangeNotes =
-        RangeNotes({QueueFileDate(m_strStartQueueFile), QueueFileDate(m_strStopQueueFile), reached,
-                    m_strRootDir + "BDrive\\", local ? "" : m_strServerName},
-                   m_rangeScan);
+    m_rangeNotes = RangeNotes(facts, m_rangeScan);
     m_stcRecapDays.SetWindowText(DayColumnsText(m_rangeScan));
 
     // With no queue file in the directory at all nothing is counted and the total units stay

@@ -7,7 +7,6 @@
 #include "app/recap_days_dlg.h"
 #include "app/reports_dlg.h"
 #include "framework/backend.h"
-#include "host/file_system.h"
 #include "recap/queue_line.h"
 #include "recap/queue_scan.h"
 
@@ -17,16 +16,17 @@ std::vector<Date> CReportsDlg::RecapDates() const {
     return DatesOfRange(QueueFileDate(m_strStartQueueFile), QueueFileDate(m_strStopQueueFile));
 }
 
-void CReportsDlg::ScanRange(const Date& start, const Date& stop, RangeScan* scan) const {
-    std::vector<std::string> names =
-        ListDirectory(m_strRootDir + "BDrive\\" + std::string(kQueueFilePattern));
-    std::vector<std::string_view> plus;
-    for (const RecapRowCells& row : m_recapRows) {
-        plus.push_back(row.cells[kRecapColumnPlu]);
-    }
-    scan->Run(m_strBDriveDir,
-              QueueFilesOfRange(std::move(names), QueueFileName(start), QueueFileName(stop)), plus,
-              false);
+RangeQueueFiles CReportsDlg::ListRange(const Date& start, const Date& stop,
+                                       RangeNoteFacts* facts) const {
+    RangeQueueFiles files =
+        ListQueueFilesOfRange(m_strRootDir + "BDrive\\", QueueFileName(start), QueueFileName(stop));
+    const bool local = m_strRootDir == "C:\\";
+    facts->start = start;
+    facts->stop = stop;
+    facts->directoryReached = files.reached;
+    facts->directory = m_strBDriveDir;
+    facts->server = local ? std::string_view() : std::string_view(m_strServerName);
+    return files;
 }
 
 const RangeScan* CReportsDlg::ComparedScan(CompareWith with) {
@@ -39,10 +39,25 @@ const RangeScan* CReportsDlg::ComparedScan(CompareWith with) {
     const int which = with == CompareWith::kPreviousPeriod ? 0 : 1;
     if (!m_bComparedRead[which]) {
         CWaitCursor wait;
-        ScanRange(start, stop, &m_comparedScans[which]);
+        RangeNoteFacts facts;
+        RangeQueueFiles files = ListRange(start, stop, &facts);
+        std::vector<std::string_view> plus;
+        for (const RecapRowCells& row : m_recapRows) {
+            plus.push_back(row.cells[kRecapColumnPlu]);
+        }
+        // Only the period's totals are kept: they are what a comparison shows.
+        m_comparedScans[which].Run(m_strBDriveDir, std::move(files.names), plus, false);
+        m_comparedNotes[which] = ComparedNotes(with, facts, m_comparedScans[which]);
         m_bComparedRead[which] = true;
     }
     return &m_comparedScans[which];
+}
+
+std::vector<std::string> CReportsDlg::ComparedNotesOf(CompareWith with) {
+    if (ComparedScan(with) == nullptr) {
+        return {};
+    }
+    return m_comparedNotes[with == CompareWith::kPreviousPeriod ? 0 : 1];
 }
 
 RangeView CReportsDlg::BuildView(const RangeViewOptions& options) {

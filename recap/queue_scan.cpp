@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/file_system.h"
 #include "recap/queue_file_reader.h"
 #include "recap/queue_line.h"
 
@@ -30,6 +31,21 @@ std::vector<std::string> QueueFilesOfRange(std::vector<std::string> names,
     for (auto& [key, name] : taken) {
         files.push_back(std::move(name));
     }
+    return files;
+}
+
+RangeQueueFiles ListQueueFilesOfRange(std::string_view directory, std::string_view startQueueFile,
+                                      std::string_view stopQueueFile) {
+    RangeQueueFiles files;
+    std::vector<std::string> names =
+        ListDirectory(std::string(directory) + std::string(kQueueFilePattern));
+    files.anyListed = !names.empty();
+    std::string_view folder = directory;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.remove_suffix(1);
+    }
+    files.reached = files.anyListed || DirectoryExists(folder);
+    files.names = QueueFilesOfRange(std::move(names), startQueueFile, stopQueueFile);
     return files;
 }
 

@@ -22,6 +22,18 @@ std::vector<std::string> QueueFilesOfRange(std::vector<std::string> names,
                                            std::string_view startQueueFile,
                                            std::string_view stopQueueFile);
 
+// The queue files that count for a range, as every report counts them (the recap, its views,
+// the comparison and the week's usage): the directory `directory` (a Windows path ending in a
+// backslash) listed once, and QueueFilesOfRange's choice among its queue files. Two files of
+// one date both count.
+struct RangeQueueFiles {
+    std::vector<std::string> names;  // bare names, in QueueFilesOfRange's order
+    bool anyListed = false;          // the directory holds at least one queue file
+    bool reached = false;            // the directory exists (a server share may be down)
+};
+RangeQueueFiles ListQueueFilesOfRange(std::string_view directory, std::string_view startQueueFile,
+                                      std::string_view stopQueueFile);
+
 // Counts the item sales of the queue file `path` (a Windows path) as day `day` of `tally`.
 // False when the file cannot be opened: it counts nothing then.
 bool CountQueueFile(std::string_view path, int day, SalesTally* tally);

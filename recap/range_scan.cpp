@@ -10,10 +10,6 @@
 namespace tolvane {
 namespace {
 
-// A note that lists dates names at most this many runs of days; a longer list would no longer
-// fit the notes line, and its count still says how much is missing.
-constexpr std::size_t kMaxRunsInNote = 8;
-
 struct DateRun {
     Date first;
     Date last;
@@ -39,20 +35,16 @@ std::vector<DateRun> RunsOf(const std::vector<Date>& dates) {
     return runs;
 }
 
-std::string RunsText(const std::vector<DateRun>& runs, std::size_t limit) {
+// Every run is named, however many: a note that stopped after a few would keep from the
+// person exactly the dates that were left out.
+std::string RunsText(const std::vector<DateRun>& runs) {
     std::string text;
-    std::size_t shown = 0;
     for (const DateRun& run : runs) {
-        if (shown == limit) {
-            text += " and " + std::to_string(runs.size() - shown) + " more";
-            break;
-        }
-        text += shown > 0 ? ", " : "";
+        text += text.empty() ? "" : ", ";
         text += IsoDateText(run.first);
         if (!(run.last == run.first)) {
             text += " to " + IsoDateText(run.last);
         }
-        ++shown;
     }
     return text;
 }
@@ -75,7 +67,7 @@ std::string IsoDateText(const Date& date) {
 }
 
 std::string DateListText(const std::vector<Date>& dates) {
-    return RunsText(RunsOf(dates), static_cast<std::size_t>(-1));
+    return RunsText(RunsOf(dates));
 }
 
 std::vector<Date> DatesOfRange(const Date& start, const Date& stop) {
@@ -139,12 +131,22 @@ std::vector<int> RangeScan::FilesOfRecapDay(int day) const {
 std::vector<std::string> DayColumnLines(const RangeScan& scan) {
     std::vector<std::string> lines;
     for (int day = 1; day <= SalesTally::kDayCount; ++day) {
+        // A name without a real date is named as it is, after the dates: read as a date it
+        // would stand for another day and hide that day's real file from the line.
         std::vector<Date> dates;
+        std::string undated;
         for (int file : scan.FilesOfRecapDay(day)) {
-            dates.push_back(scan.Files()[file].date);
+            const RangeFile& taken = scan.Files()[file];
+            if (IsValidDate(taken.date)) {
+                dates.push_back(taken.date);
+            } else {
+                undated += ", " + taken.name;
+            }
         }
-        if (!dates.empty()) {
-            lines.push_back("Day" + std::to_string(day) + " " + DateListText(dates));
+        std::string text = DateListText(dates) + undated;
+        if (!text.empty()) {
+            lines.push_back("Day" + std::to_string(day) + " " +
+                            (dates.empty() ? text.substr(2) : text));
         }
     }
     return lines;
@@ -200,7 +202,7 @@ std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan
     }
     if (!missing.empty()) {
         notes.push_back("No queue file for " + Plural(missing.size(), "day", "days") + ": " +
-                        RunsText(RunsOf(missing), kMaxRunsInNote) + ".");
+                        RunsText(RunsOf(missing)) + ".");
     }
     std::string repeated;
     for (const auto& [day, count] : filesOfDay) {
@@ -218,7 +220,7 @@ std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan
     }
     if (!unread.empty()) {
         notes.push_back("Queue file could not be read, its sales are missing: " +
-                        RunsText(RunsOf(unread), kMaxRunsInNote) + ".");
+                        RunsText(RunsOf(unread)) + ".");
     }
     return notes;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "host/text.h"
 #include "host/text_file.h"
@@ -51,6 +52,42 @@ std::string QuantityCell(std::int64_t quantity) {
     return quantity == 0 ? std::string() : FormatCount(ClampCount(quantity));
 }
 
+// `a` minus `b` as cell texts; empty when either is empty: an empty cell has no figure.
+std::string DifferenceCell(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) {
+        return {};
+    }
+    return FormatCount(std::int64_t{ParseCount(a)} - std::int64_t{ParseCount(b)});
+}
+
+// A filter's text as part of a file name: letters, digits and '-' kept, and the bytes of the
+// Windows code page's letters; every run of anything else (blanks, '\', ':', '"', ...) one
+// "_". Long texts are cut: the notes and the heading name the filter whole.
+std::string FileNamePart(std::string_view text) {
+    constexpr std::size_t kMaxPart = 40;
+    std::string part;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        // By value, not by the C library's classes, which follow the locale.
+        bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || byte >= 0xC0;
+        if (kept) {
+            part += c;
+        } else if (part.empty() || part.back() != '_') {
+            part += '_';
+        }
+        if (part.size() >= kMaxPart) {
+            break;
+        }
+    }
+    return part;
+}
+
+// The name of a comparison in running text.
+std::string_view ComparedWithText(CompareWith with) {
+    return with == CompareWith::kPreviousPeriod ? "the previous period" : "a year earlier";
+}
+
 }  // namespace
 
 bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date* otherStart,
@@ -81,6 +118,52 @@ bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date*
     return false;
 }
 
+bool AnyFileRead(const RangeScan& scan) {
+    return std::any_of(scan.Files().begin(), scan.Files().end(),
+                       [](const RangeFile& file) { return file.read; });
+}
+
+std::string ComparedPeriodName(CompareWith with, const Date& otherStart, const Date& otherStop) {
+    return std::string(with == CompareWith::kPreviousPeriod ? "Previous period "
+                                                            : "Year earlier ") +
+           IsoDateText(otherStart) + " to " + IsoDateText(otherStop);
+}
+
+std::vector<std::string> ComparedNotes(CompareWith with, const RangeNoteFacts& facts,
+                                       const RangeScan& other) {
+    std::vector<std::string> notes;
+    if (with == CompareWith::kNothing) {
+        return notes;
+    }
+    notes.push_back("Compared with " + std::string(ComparedWithText(with)) + ", " +
+                    IsoDateText(facts.start) + " to " + IsoDateText(facts.stop) + ".");
+    const std::string name = ComparedPeriodName(with, facts.start, facts.stop) + ": ";
+    for (const std::string& note : RangeNotes(facts, other)) {
+        notes.push_back(name + note);
+    }
+    if (!AnyFileRead(other)) {
+        notes.push_back(name +
+                        "not one queue file was read, so PrevSold and Change are left empty.");
+    }
+    return notes;
+}
+
+std::string GroupLabel(std::string_view group) {
+    return group.empty() ? std::string("(after the last subtotal)") : std::string(group);
+}
+
+std::string RangeViewFilterText(const RangeViewOptions& options) {
+    std::string text;
+    if (options.group) {
+        text = "group " + GroupLabel(*options.group);
+    }
+    if (!options.text.empty()) {
+        text += text.empty() ? "" : ", ";
+        text += "items holding \"" + options.text + "\"";
+    }
+    return text;
+}
+
 std::vector<std::string> RecapGroups(std::span<const RecapRowCells> rows) {
     std::vector<std::string> names;
     std::vector<std::string> groups = GroupOfRows(rows);
@@ -104,21 +187,29 @@ void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
                    const RangeViewOptions& options, std::vector<std::string>* titles,
                    TakeRow&& take) {
     const bool compared = options.compare != CompareWith::kNothing && other != nullptr;
+    // A period of which no file was read has no figures to compare with.
+    const bool otherFigures = compared && AnyFileRead(*other);
     for (int column = 0; column < kLeadingColumns; ++column) {
         titles->push_back(column == kRecapColumnTotalUnits ? "TlUnitsSold"
                                                            : kRecapColumns[column].title);
     }
     if (compared) {
-        titles->push_back("PrevSold");
-        titles->push_back("Change");
-        if (options.unitsCompared) {
-            titles->push_back("PrevTlUnits");
-            titles->push_back("TlChange");
-        }
+        titles->insert(titles->end(), {"PrevSold", "Change", "PrevTlUnits", "TlChange"});
     }
     if (options.everyDay) {
+        // A date's column says when the range has no file of it, or none that could be read:
+        // its empty cells then mean no figures, not a day without sales.
+        std::map<long long, bool> readOfDate;  // each date with a file: whether one was read
+        for (const RangeFile& file : scan.Files()) {
+            if (IsValidDate(file.date)) {
+                readOfDate[DaysFromCivil(file.date)] |= file.read;
+            }
+        }
         for (const Date& date : dates) {
-            titles->push_back(IsoDateText(date));
+            auto found = readOfDate.find(DaysFromCivil(date));
+            titles->push_back(IsoDateText(date) + (found == readOfDate.end() ? " no file"
+                                                   : found->second           ? ""
+                                                                             : " unread"));
         }
     } else {
         for (int column = kRecapColumnDay1; column < kRecapColumnCount; ++column) {
@@ -141,7 +232,7 @@ void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
     // shows, worked out over every row as the recap works them out, before any row is left out.
     std::vector<std::string> prevSold(rows.size());
     std::vector<int> prevTotalUnits(rows.size(), 0);
-    if (compared) {
+    if (otherFigures) {
         std::int64_t groupSum = 0;
         for (std::size_t index = 0; index < rows.size(); ++index) {
             const int rowNumber = static_cast<int>(index);
@@ -162,26 +253,21 @@ void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
     std::vector<std::string> groups = GroupOfRows(rows);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const RecapRowCells& row = rows[index];
-        if (!options.group.empty() && !SameNoCase(groups[index], options.group)) {
+        if (options.group && !SameNoCase(groups[index], *options.group)) {
             continue;
         }
-        if (!HoldsNoCase(row.cells[kDescriptionColumn], options.text)) {
+        if (!options.text.empty() &&
+            (IsSubtotal(row) || !HoldsNoCase(row.cells[kDescriptionColumn], options.text))) {
             continue;
         }
         const int rowNumber = static_cast<int>(index);
         std::vector<std::string> cells(row.cells.begin(), row.cells.begin() + kLeadingColumns);
         if (compared) {
-            std::int64_t change = std::int64_t{ParseCount(row.cells[kRecapColumnSold])} -
-                                  std::int64_t{ParseCount(prevSold[index])};
+            std::string prevUnits = otherFigures ? FormatCount(prevTotalUnits[index]) : "";
             cells.push_back(prevSold[index]);
-            cells.push_back(FormatCount(change));
-            if (options.unitsCompared) {
-                std::int64_t unitsChange =
-                    std::int64_t{ParseCount(row.cells[kRecapColumnTotalUnits])} -
-                    std::int64_t{prevTotalUnits[index]};
-                cells.push_back(FormatCount(prevTotalUnits[index]));
-                cells.push_back(FormatCount(unitsChange));
-            }
+            cells.push_back(DifferenceCell(row.cells[kRecapColumnSold], prevSold[index]));
+            cells.push_back(prevUnits);
+            cells.push_back(DifferenceCell(row.cells[kRecapColumnTotalUnits], prevUnits));
         }
         if (options.everyDay) {
             std::vector<std::int64_t> quantities(dates.size(), 0);
@@ -257,6 +343,12 @@ std::string RangeViewFileName(std::string_view storeNumber, std::string_view sta
     } else if (options.compare == CompareWith::kYearEarlier) {
         name += "-year";
     }
+    if (options.group) {
+        name += options.group->empty() ? "-ungrouped" : "-group-" + FileNamePart(*options.group);
+    }
+    if (!options.text.empty()) {
+        name += "-find-" + FileNamePart(options.text);
+    }
     return name + ".csv";
 }
 
@@ -289,6 +381,24 @@ bool EveryDayRangeTooLong(const Date& start, const Date& stop) {
     limit.year += kMaxEveryDayYears;
     limit.day = std::min(limit.day, DaysInMonth(limit.year, limit.month));
     return DaysFromCivil(stop) >= DaysFromCivil(limit);
+}
+
+std::string RangeViewHeading(const RangeViewOptions& options, std::string_view comparedWith) {
+    std::string heading;
+    if (options.group) {
+        heading = "Group: " + GroupLabel(*options.group);
+    }
+    if (!options.text.empty()) {
+        heading += heading.empty() ? "" : "   ";
+        heading += "Items holding '" + options.text + "'";
+    }
+    if (!comparedWith.empty()) {
+        heading += heading.empty() ? "" : "   ";
+        heading += comparedWith;
+    }
+    // A double quote would end the heading's field on the printing program's command line.
+    std::replace(heading.begin(), heading.end(), '"', '\'');
+    return heading;
 }
 
 std::string RangeViewColumnLetters(const RangeView& view) {

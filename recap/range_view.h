@@ -6,6 +6,7 @@
 // A view's file has its own name beside the recap file, never the recap file's: the printing
 // program and the stores' scripts read the recap file as it is.
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,25 +37,52 @@ enum class CompareWith {
 bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date* otherStart,
                     Date* otherStop);
 
+// What the comparison is called where its own figures are told: "Previous period 2026-11-29
+// to 2026-12-05", "Year earlier 2025-12-06 to 2025-12-12".
+std::string ComparedPeriodName(CompareWith with, const Date& otherStart, const Date& otherStop);
+
+// The lines that go with a comparison wherever it is shown, written or printed: which dates
+// it compares with ("Compared with the previous period, 2026-11-29 to 2026-12-05."), then
+// the compared period's own notes (RangeNotes of `other`, with `facts` of the other period),
+// each after ComparedPeriodName and ": ", and when not one of its queue files was read, that
+// PrevSold and Change are left empty.
+std::vector<std::string> ComparedNotes(CompareWith with, const RangeNoteFacts& facts,
+                                       const RangeScan& other);
+
+// True when at least one queue file of the scan was read: only then has the period figures.
+bool AnyFileRead(const RangeScan& scan);
+
 struct RangeViewOptions {
     bool everyDay = false;  // one column per date instead of the recap's Day1 to Day7
     CompareWith compare = CompareWith::kNothing;
-    // With a comparison, also PrevTlUnits and TlChange after Change: the total units that a
-    // recap of the other period shows (so a subtotal row's group total then) and the change.
-    bool unitsCompared = false;
     // Only the rows of the group whose subtotal row has this description (letter case aside),
     // its subtotal row included; rows after the last subtotal row form a group of the empty
-    // name. Empty: every group.
-    std::string group;
-    // Only the rows whose description holds this text, letter case aside. Empty: every row.
+    // name. None: every group.
+    std::optional<std::string> group;
+    // Only the item rows whose description holds this text, letter case aside: subtotal rows
+    // are left out, as their figures are their whole group's. Empty: every row.
     std::string text;
 };
 
+// The name a group is shown by: its subtotal row's description, or for the rows after the
+// last subtotal row "(after the last subtotal)".
+std::string GroupLabel(std::string_view group);
+
+// The filters of the view in words, "group Food subtotal, items holding "fries""; empty when
+// the view shows every row.
+std::string RangeViewFilterText(const RangeViewOptions& options);
+
 // The view's titles and rows, each row a list of cell texts in the titles' order:
-// Product, PLU, Description, Sold, Units, TlUnitsSold, then PrevSold and Change when compared
-// (and PrevTlUnits and TlChange when options.unitsCompared),
-// then either one column per date of `dates` (YYYY-MM-DD; the quantity, empty when nothing
-// sold or no file) or the recap's Day1 to Day7.
+// Product, PLU, Description, Sold, Units, TlUnitsSold, then when compared PrevSold, Change,
+// PrevTlUnits and TlChange, then either one column per date of `dates` (YYYY-MM-DD, followed by
+// " no file" when the range has no queue file of that date and " unread" when none of its
+// files could be read; a cell holds the quantity, empty when nothing sold) or the recap's Day1
+// to Day7.
+//
+// PrevSold is the text of the Sold cell that a recap of the other period shows, PrevTlUnits
+// that of its total units (on a subtotal row its group's), Change and TlChange the differences;
+// a difference is empty when either side is, and all four are empty when the other period had
+// no queue file that could be read: it has no figures, and 0 would say it sold nothing.
 struct RangeView {
     std::vector<std::string> titles;
     std::vector<std::vector<std::string>> rows;
@@ -62,8 +90,7 @@ struct RangeView {
 
 // `rows` are the recap's rows in its order; `scan` the range's scan with the same rows;
 // `dates` the range's calendar dates; `other` the compared period's scan (used only when
-// options.compare is not kNothing; PrevSold is the text of the Sold cell that a recap of that
-// period shows, Change the number of Sold minus that of PrevSold).
+// options.compare is not kNothing).
 RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
                          const std::vector<Date>& dates, const RangeScan* other,
                          const RangeViewOptions& options);
@@ -74,7 +101,9 @@ std::vector<std::string> RecapGroups(std::span<const RecapRowCells> rows);
 
 // The view's file beside the recap file "C:\pos\Recap<store><start queue file>.csv":
 // "...-days.csv" for the every-day view, "-prev.csv" or "-year.csv" for a comparison,
-// "-days-prev.csv" and "-days-year.csv" for both.
+// "-days-prev.csv" and "-days-year.csv" for both; a filtered view adds "-group-<name>" (or
+// "-ungrouped" for the rows after the last subtotal) and "-find-<text>", each character that a
+// file name should not hold turned into "_", so that it never replaces the whole view's file.
 std::string RangeViewFileName(std::string_view storeNumber, std::string_view startQueueFile,
                               const RangeViewOptions& options);
 
@@ -99,6 +128,11 @@ Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows
 inline constexpr int kMaxEveryDayYears = 100;
 // True when the range from `start` to `stop` is longer than kMaxEveryDayYears years.
 bool EveryDayRangeTooLong(const Date& start, const Date& stop);
+
+// The printed view's fourth heading: the filters and the compared dates, pieces three blanks
+// apart; empty for the whole view without comparison. `comparedWith` is the first of
+// ComparedNotes.
+std::string RangeViewHeading(const RangeViewOptions& options, std::string_view comparedWith);
 
 // The printing program's column letters for the view: left for the three texts, right for
 // every number.

@@ -88,6 +88,9 @@ std::string PrintParameters(std::string_view file, std::string_view columnLetter
     parameters += titleField.Quoted();
     parameters += locationField.Quoted();
     parameters += dateField.Quoted();
+    if (!headings.view.empty()) {
+        parameters += '"' + std::string(headings.view) + '"';
+    }
     return parameters;
 }
 

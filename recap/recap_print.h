@@ -20,14 +20,18 @@ struct RecapHeadings {
     std::string_view location2;
     std::string_view startDate;
     std::string_view stopDate;
+    // A fourth heading of a view of the range (its filters, the dates it is compared with),
+    // printed as it is after the date heading; the recap itself has none.
+    std::string_view view = {};
 };
 
 // The printing program's parameter line for the recap file `file`: the file, the switches, and
 // the three heading fields of 64 characters, each between double quotes.
 std::string RecapPrintParameters(std::string_view file, const RecapHeadings& headings);
 // The same line for another file of the recap's range, with its own column letters (one per
-// column: L left, R right) after -W, and with -K and the number of its key columns, which a
-// wide print repeats on every band of columns, when that is not the printer's own one.
+// column: L left, R right) after -W, with -K and the number of its key columns, which a wide
+// print repeats on every band of columns, when that is not the printer's own one, and its
+// fourth heading between double quotes when it has one.
 std::string PrintParameters(std::string_view file, std::string_view columnLetters,
                             const RecapHeadings& headings, int keyColumns = 1);
 

@@ -43,9 +43,11 @@ namespace D = days_ids;
 
 constexpr ControlTemplate kRecapDaysControls[] = {
     {D::kBanner, K::kEnhancedButton, 7, 4, 509, 22, "", kStyleDisplayOnly | kStyleGrowWidth},
-    {D::kList, K::kListView, 7, 30, 509, 228, "",
+    {D::kList, K::kListView, 7, 30, 509, 200, "",
      kStyleReport | kStyleBorder | kStyleGrowWidth | kStyleGrowHeight},
-    {D::kNotes, K::kStatic, 9, 261, 507, 10, "", kStyleGrowWidth | kStyleKeepBottom},
+    // Room for four lines: the view's file, its filters, and the notes on its range and on
+    // the compared period.
+    {D::kNotes, K::kStatic, 9, 232, 507, 42, "", kStyleGrowWidth | kStyleKeepBottom},
     {D::kCompare, K::kEnhancedButton, 7, 276, 90, 40, "Compare: none", kStyleKeepBottom},
     {D::kGroup, K::kEnhancedButton, 100, 276, 110, 40, "Group: all", kStyleKeepBottom},
     // The Find box takes the person's typing and pasting; its text is the control's.

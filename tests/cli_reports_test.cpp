@@ -644,7 +644,7 @@ TEST_F(CliRecapTest, DaysAndCompareWriteTheirOwnFilesAndNotesGoToStandardError) 
     EXPECT_EQ(run.err, "tolvane-cli recap: No queue file for 1 day: 2009-09-05.\n");
     EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE-days.csv"),
               Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,2009-09-01,2009-09-02,"
-                     "2009-09-03,2009-09-04,2009-09-05,",
+                     "2009-09-03,2009-09-04,2009-09-05 no file,",
                      "Burger,00101,Cheeseburger,12,1,12,2,,1,9,,",
                      "Fries,00102,Large fries,6,2,12,1,5,,,,", ",,Food subtotal,,,24,,,,,,",
                      "Soda,00201,Fountain soda,5,1,5,1,,4,,,", ",,Drink subtotal,,,5,,,,,,"},
@@ -652,30 +652,50 @@ TEST_F(CliRecapTest, DaysAndCompareWriteTheirOwnFilesAndNotesGoToStandardError) 
     // The recap file is not the every-day view's.
     EXPECT_FALSE(std::filesystem::exists(HostPath("C:\\pos\\Recap1234QU09012009.QUE.csv")));
 
-    // 3 and 4 September against 1 and 2 September; the Day columns tell their dates.
+    // 3 and 4 September against 1 and 2 September; the Day columns tell their dates, and the
+    // compared dates are told. A subtotal row compares its group's total units; its Change,
+    // beside no Sold of its own, is empty.
     run = Cli({"recap", "2009-09-03", "2009-09-04", "--compare", "previous", "--verbose"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, HostPath("C:\\pos\\Recap1234QU09032009.QUE-prev.csv") + "\n");
-    EXPECT_EQ(run.err, "tolvane-cli recap: Day1 2009-09-03\ntolvane-cli recap: Day2 2009-09-04\n");
-    EXPECT_EQ(
-        m_drive.ReadFile("C:\\pos\\Recap1234QU09032009.QUE-prev.csv"),
-        Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,Day1,Day2,"
-               "Day3,Day4,Day5,Day6,Day7,",
-               "Burger,00101,Cheeseburger,10,1,10,2,8,1,9,,,,,,",
-               "Fries,00102,Large fries,0,2,0,6,-6,,,,,,,,", ",,Food subtotal,,,10,,0,,,,,,,,",
-               "Soda,00201,Fountain soda,4,1,4,1,3,4,,,,,,,", ",,Drink subtotal,,,4,,0,,,,,,,,"},
-              "\r\n"));
+    EXPECT_EQ(run.err,
+              "tolvane-cli recap: Day1 2009-09-03\ntolvane-cli recap: Day2 2009-09-04\n"
+              "tolvane-cli recap: Compared with the previous period, 2009-09-01 to 2009-09-02.\n");
+    EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09032009.QUE-prev.csv"),
+              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,PrevTlUnits,"
+                     "TlChange,Day1,Day2,Day3,Day4,Day5,Day6,Day7,",
+                     "Burger,00101,Cheeseburger,10,1,10,2,8,2,8,1,9,,,,,,",
+                     "Fries,00102,Large fries,0,2,0,6,-6,12,-12,,,,,,,,",
+                     ",,Food subtotal,,,10,,,14,-4,,,,,,,,",
+                     "Soda,00201,Fountain soda,4,1,4,1,3,1,3,4,,,,,,,",
+                     ",,Drink subtotal,,,4,,,1,3,,,,,,,,"},
+                    "\r\n"));
 
-    // Both, narrowed to a group, to a file of this host; a year earlier has no files at all.
+    // Both, narrowed to a group, to a file of this host; a year earlier has no files at all:
+    // no figure is made up for it, and standard error says so.
     run = Cli({"recap", "2009-09-02", "2009-09-03", "--days", "--compare", "year", "--group",
                "food subtotal", "--output", m_drive.HostFile("food.csv")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err,
+              "tolvane-cli recap: Compared with a year earlier, 2008-09-02 to 2008-09-03.\n"
+              "tolvane-cli recap: Year earlier 2008-09-02 to 2008-09-03: No queue file for 2 days: "
+              "2008-09-02 to 2008-09-03.\n"
+              "tolvane-cli recap: Year earlier 2008-09-02 to 2008-09-03: not one queue file was "
+              "read, so PrevSold and Change are left empty.\n");
     EXPECT_EQ(m_drive.ReadFile(m_drive.HostFile("food.csv")),
-              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,2009-09-02,"
-                     "2009-09-03,",
-                     "Burger,00101,Cheeseburger,1,1,1,0,1,,1,",
-                     "Fries,00102,Large fries,5,2,10,0,5,5,,", ",,Food subtotal,,,11,,0,,,"},
+              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,PrevTlUnits,"
+                     "TlChange,2009-09-02,2009-09-03,",
+                     "Burger,00101,Cheeseburger,1,1,1,,,,,,1,",
+                     "Fries,00102,Large fries,5,2,10,,,,,5,,", ",,Food subtotal,,,11,,,,,,,"},
+                    "\r\n"));
+
+    // --find keeps items only; the default file names the filters.
+    run = Cli({"recap", "2009-09-01", "2009-09-04", "--days", "--find", "subtotal"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, HostPath("C:\\pos\\Recap1234QU09012009.QUE-days-find-subtotal.csv") + "\n");
+    EXPECT_EQ(m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE-days-find-subtotal.csv"),
+              Lines({"Product,PLU,Description,Sold,Units,TlUnitsSold,2009-09-01,2009-09-02,"
+                     "2009-09-03,2009-09-04,"},
                     "\r\n"));
 
     // A reversed range is told, and still written as before.
@@ -859,10 +879,13 @@ TEST_F(CliRecapTest, OutputDashWritesTheFileToStandardOutput) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, asPrinted(Lines(
                            {"Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,"
-                            "2009-09-01,2009-09-02,",
-                            "Burger,00101,Cheeseburger,2,1,2,0,2,2,,",
-                            "Fries,00102,Large fries,6,2,12,0,6,1,5,", ",,Food subtotal,,,14,,0,,,",
-                            "Soda,00201,Fountain soda,1,1,1,0,1,1,,", ",,Drink subtotal,,,1,,0,,,"},
+                            "PrevTlUnits,TlChange,2009-09-01,2009-09-02,",
+                            // The previous period has no queue file: no figures to compare.
+                            "Burger,00101,Cheeseburger,2,1,2,,,,,2,,",
+                            "Fries,00102,Large fries,6,2,12,,,,,1,5,",
+                            ",,Food subtotal,,,14,,,,,,,",
+                            "Soda,00201,Fountain soda,1,1,1,,,,,1,,",
+                            ",,Drink subtotal,,,1,,,,,,,"},
                            "\r\n")));
     EXPECT_THAT(ListDirectory("C:\\pos\\Recap*"), ::testing::IsEmpty());
 }

@@ -371,7 +371,8 @@ TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
     RunRecap();
     EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapDays),
               "Day1 2009-09-01   Day2 2009-09-02   Day3 2009-09-03");
-    const std::string viewFile = "C:\\pos\\Recap1234QU09012009.QUE-days-prev.csv";
+    const std::string viewFile =
+        "C:\\pos\\Recap1234QU09012009.QUE-days-prev-group-Food_subtotal.csv";
     bool ran = false;
     m_backend->ExpectModal(IDD_RECAP_DAYS, [&](Dialog& dialog) {
         ran = true;
@@ -400,14 +401,22 @@ TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
         ASSERT_TRUE(Click(days, days_ids::kFind));
         EXPECT_EQ(days.m_List.GetItemCount(), 3);
 
+        // The previous period, 29 to 31 August, has no queue file: it has no figures.
+        const std::string previous = "Previous period 2009-08-29 to 2009-08-31: ";
+        const std::string compared =
+            "Shown: group Food subtotal.\n"
+            "Compared with the previous period, 2009-08-29 to 2009-08-31.\n" +
+            previous + "No queue file for 3 days: 2009-08-29 to 2009-08-31.\n" + previous +
+            "not one queue file was read, so PrevSold and Change are left empty.";
+        EXPECT_EQ(CaptionOf(days, days_ids::kNotes), compared);
         ASSERT_TRUE(Click(days, days_ids::kWriteFile));
-        EXPECT_EQ(CaptionOf(days, days_ids::kNotes), "Written to " + viewFile);
+        EXPECT_EQ(CaptionOf(days, days_ids::kNotes), "Written to " + viewFile + "\n" + compared);
         EXPECT_EQ(m_drive.ReadFile(viewFile),
                   "Product,PLU,Description,Sold,Units,TlUnitsSold,PrevSold,Change,PrevTlUnits,"
                   "TlChange,2009-09-01,2009-09-02,2009-09-03,\r\n"
-                  "Burger,00101,Cheeseburger,3,1,3,0,3,0,3,2,,1,\r\n"
-                  "Fries,00102,Large fries,6,2,12,0,6,0,12,1,5,,\r\n"
-                  ",,Food subtotal,,,15,,0,0,15,,,,\r\n");
+                  "Burger,00101,Cheeseburger,3,1,3,,,,,2,,1,\r\n"
+                  "Fries,00102,Large fries,6,2,12,,,,,1,5,,\r\n"
+                  ",,Food subtotal,,,15,,,,,,,,\r\n");
 
         ASSERT_TRUE(Click(days, days_ids::kPrint));
         const std::vector<std::string> printed = RecordedPrintRun();
@@ -416,6 +425,11 @@ TEST_F(RecapFlowTest, EveryDayShowsWritesAndPrintsItsOwnFile) {
         EXPECT_EQ(printed[3], "-WLLLRRRRRRRRRR");
         EXPECT_EQ(printed[4], "-K3");  // Product, PLU and Description start every band
         EXPECT_EQ(printed[5].substr(0, 35), "              Item SALES BY DATE   ");
+        // The heading after the dates names the filter and the compared dates.
+        const std::string view =
+            "\"Group: Food subtotal   Compared with the previous period, 2009-08-29 to "
+            "2009-08-31.";
+        EXPECT_EQ(printed[5].substr(printed[5].size() - view.size()), view);
         ASSERT_TRUE(Click(days, days_ids::kBack));
     });
     ASSERT_TRUE(Click(m_dlg, ids::kEveryDay));

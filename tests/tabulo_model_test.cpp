@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/process.h"
 #include "host/windows_1252.h"
+#include "recap/recap_print.h"
 #include "tabulo/report_headings.h"
 #include "tabulo/report_table.h"
 #include "tabulo/tabulo_options.h"
@@ -338,6 +340,26 @@ TEST(ReportHeadingsTest, SplitsTheLocationField) {
         {Field({{11, "Title"}}) + "\"" + Field({{1, "Unit   7"}, {40, "Mall"}})}, "");
     ASSERT_EQ(headings.lines.size(), 1u);
     EXPECT_THAT(headings.lines[0].pieces, ElementsAre("Unit   7", "Mall"));
+}
+
+// A view of the recap prints a fourth heading after the dates: its filter and the dates it
+// is compared with, side by side, as the Every Day dialog hands them over.
+TEST(ReportHeadingsTest, TheViewsHeadingFollowsTheDates) {
+    const std::string file = "C:\\pos\\Recap1234QU12062026.QUE-days-prev-group-Food.csv";
+    const std::vector<std::string> arguments = SplitCommandLine(PrintParameters(
+        file, "LLLRRR",
+        {"   Item SALES BY DATE   ", "Brindlemoor #1234", "100 Main Street",
+         "Sunday, December 06, 2026", "Saturday, December 12, 2026",
+         "Group: Food   Compared with the previous period, 2026-11-29 to 2026-12-05."}));
+    ASSERT_EQ(arguments.size(), 4u);
+    const ReportHeadings headings = LayOutHeadings({arguments[3]}, file);
+    EXPECT_EQ(headings.title, "Item SALES BY DATE");
+    ASSERT_EQ(headings.lines.size(), 3u);
+    EXPECT_THAT(headings.lines[1].pieces,
+                ElementsAre("Sunday, December 06, 2026  to  Saturday, December 12, 2026"));
+    EXPECT_THAT(
+        headings.lines[2].pieces,
+        ElementsAre("Group: Food", "Compared with the previous period, 2026-11-29 to 2026-12-05."));
 }
 
 TEST(ReportHeadingsTest, DropsTheWorkSheetsRepeatedPath) {

@@ -2,6 +2,8 @@
 // before found by its dates, and theoretical use counted from the queue files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -452,6 +454,50 @@ TEST(SheetUsage, TheoreticalUseFromTheWeeksQueueFiles) {
                   "2009 (QU03032009.QUE), Wednesday, March 04, 2009 (QU03042009.QUE), Thursday, "
                   "March 05, 2009 (QU03052009.QUE): those days' sales are not in Theoretical.",
               }));
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Theoretical counts the files the recap of the same week counts: both files of a date, and a
+// file that cannot be read is told by its name.
+TEST(SheetUsage, TheoreticalCountsTheFilesTheRecapCounts) {
+    SheetTestEnv env;
+    env.drive.WriteFile("C:\\POS\\WS_Recipes.csv", "InvN,PLU,Qty per sale,\r\n100,00010,1,\r\n");
+    env.drive.WriteFile("C:\\BDrive\\QU03012009.QUE", JoinLines({QueueLine("00010", '7')}));
+    env.drive.WriteFile("C:\\BDrive\\QU03012009-2.QUE", JoinLines({QueueLine("00010", '2')}));
+    for (int day = 2; day <= 7; ++day) {
+        env.drive.WriteFile("C:\\BDrive\\QU030" + std::to_string(day) + "2009.QUE", "");
+    }
+    // A file that is there but cannot be read (a directory stands in for one held open).
+    std::remove((env.drive.DriveC() + "/BDrive/QU03042009.QUE").c_str());
+    env.drive.MakeDirectories("C:\\BDrive\\QU03042009.QUE");
+    std::vector<SheetRow> week = {Row({{0, "Patty"}, {19, "10"}, {20, "100"}})};
+    UsageReport report =
+        BuildUsageReport(week, "", "1234", Date{2009, 3, 7}, Date{2009, 3, 7}, "C:\\BDrive\\");
+    ASSERT_EQ(report.rows.size(), 1u);
+    ASSERT_TRUE(report.rows[0].theoretical.has_value());
+    EXPECT_EQ(*report.rows[0].theoretical, 9 * kQuantityScale);
+    EXPECT_NE(std::find(report.notes.begin(), report.notes.end(),
+                        "Queue file could not be read, its sales are not in Theoretical: "
+                        "QU03042009.QUE."),
+              report.notes.end());
+
+    // The recap of the same week sells the same 9.
+    env.drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", "Burger,00010,Burger,0,1,\r\n");
+    ScopedHeadlessBackend backend;
+    CReportsDlg recap;
+    recap.m_strRootDir = "C:\\";
+    recap.m_strBDriveDir = "C:\\BDrive\\";
+    recap.m_strStartQueueFile = QueueFileName({2009, 3, 1});
+    recap.m_strStopQueueFile = QueueFileName({2009, 3, 7});
+    recap.PrepareRecapList();
+    recap.LoadSalesDefinitions();
+    recap.ScanQueueFiles();
+    EXPECT_EQ(recap.m_List.GetItemText(0, 3), "9");
 }
 
 }  // namespace

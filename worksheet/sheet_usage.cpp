@@ -13,6 +13,7 @@
 #include "host/text_file.h"
 #include "recap/queue_line.h"
 #include "recap/queue_scan.h"
+#include "recap/range_scan.h"
 #include "recap/sales_tally.h"
 #include "worksheet/sheet_dates.h"
 #include "worksheet/sheet_table.h"
@@ -511,14 +512,30 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             for (const RecipeLine& recipe : recipes.lines) {
                 plus.push_back(recipe.plu);
             }
+            // The week's files are those the recap of the week counts: two files of one date
+            // both count.
+            RangeQueueFiles files = ListQueueFilesOfRange(
+                queueDirectory, QueueFileName(report.sunday), QueueFileName(report.saturday));
             SalesTally tally;
-            tally.Reset(plus);
+            tally.Reset(plus, 1);
+            std::set<long long> listed;
+            std::set<long long> read;
+            std::string unread;
+            for (const std::string& name : files.names) {
+                Date date = QueueFileDate(name);
+                listed.insert(DaysFromCivil(date));
+                if (CountQueueFile(std::string(queueDirectory) + name, 1, &tally)) {
+                    read.insert(DaysFromCivil(date));
+                } else {
+                    unread += unread.empty() ? "" : ", ";
+                    unread += name;
+                }
+            }
             std::string missingDays;
             for (int offset = 0; offset < 7; ++offset) {
                 Date date = CivilFromDays(DaysFromCivil(report.sunday) + offset);
-                std::string path = std::string(queueDirectory) + QueueFileName(date);
                 // A day still to come has no queue file yet, and needs no word.
-                if (!CountQueueFile(path, offset + 1, &tally) &&
+                if (!listed.contains(DaysFromCivil(date)) &&
                     DaysFromCivil(date) <= DaysFromCivil(today)) {
                     missingDays += missingDays.empty() ? "" : ", ";
                     missingDays += LongDateText(date) + " (" + QueueFileName(date) + ")";
@@ -527,6 +544,12 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             if (!missingDays.empty()) {
                 report.notes.push_back("No queue file for " + missingDays +
                                        ": those days' sales are not in Theoretical.");
+            }
+            if (!unread.empty()) {
+                report.notes.push_back(
+                    "Queue file could not be read, its sales are not in "
+                    "Theoretical: " +
+                    unread + ".");
             }
             for (std::size_t i = 0; i < recipes.lines.size(); ++i) {
                 soldByPlu[recipes.lines[i].plu] = tally.SoldQuantity(static_cast<int>(i));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -16,11 +17,14 @@
 #include <vector>
 
 #include "app/about_dlg.h"
+#include "app/recap_days_dlg.h"
 #include "app/reports_dlg.h"
 #include "host/paths.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
 #include "res/control_ids.h"
+#include "support/built_tools.h"
+#include "support/program_run.h"
 #include "support/temp_drive.h"
 #include "ui/enhanced_button.h"
 #include "ui/qt_backend.h"
@@ -282,6 +286,107 @@ TEST_F(MainDialogSmokeTest, AboutBox) {
     ok->click();
     EXPECT_TRUE(about.IsEnded());
     EXPECT_EQ(about.ModalResult(), IDOK);
+}
+
+// The Every Day dialog on screen: the range's own note and the compared period's in the
+// dialog itself, the date without a file marked in its column's title, and a filtered view
+// written to a file of its own, named on the notes line; a switch of view leaves no word of
+// the earlier view's file.
+TEST_F(MainDialogSmokeTest, EveryDayTellsItsRangeItsComparisonAndItsFilter) {
+    WriteSmallStore();
+    drive.MakeDirectories("C:\\pos");
+    drive.WriteFile("C:\\BDrive\\QU03022009.QUE", QueueRecord('5', "00101"));
+    CReportsDlg dlg;
+    std::unique_ptr<DialogWindow> window(backend.Show(dlg));
+    ControlWidget<EnhancedButton>(*window, reports_ids::kDailySalesRecap)->click();
+    auto* calendar = ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar);
+    emit calendar->clicked(QDate(2009, 3, 5));
+    emit calendar->clicked(QDate(2009, 3, 7));
+
+    // The Every Day button runs the dialog modally; here it is shown as a window of its own,
+    // so that the test can press its buttons.
+    CRecapDaysDlg days(dlg);
+    std::unique_ptr<DialogWindow> daysWindow(backend.Show(days));
+    auto* table = ControlWidget<QTableView>(*daysWindow, days_ids::kList);
+    auto* notes = ControlWidget<QLabel>(*daysWindow, days_ids::kNotes);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(notes, nullptr);
+    auto title = [table](int column) {
+        return table->model()->headerData(column, Qt::Horizontal).toString();
+    };
+    const QString gap = QStringLiteral("No queue file for 1 day: 2009-03-06.");
+    EXPECT_EQ(notes->text(), gap);
+    EXPECT_EQ(title(6), QStringLiteral("2009-03-05"));
+    EXPECT_EQ(title(7), QStringLiteral("2009-03-06 no file"));
+    EXPECT_EQ(title(8), QStringLiteral("2009-03-07"));
+    // The marked title is readable whole in its column.
+    EXPECT_GE(table->columnWidth(7), table->fontMetrics().horizontalAdvance(title(7)));
+
+    // The previous period, 2 to 4 March, has one file, on the 2nd.
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kCompare)->click();
+    const QString previous = QStringLiteral("Previous period 2009-03-02 to 2009-03-04: ");
+    const QString compared =
+        QStringLiteral("Compared with the previous period, 2009-03-02 to 2009-03-04.\n") +
+        previous + QStringLiteral("No queue file for 2 days: 2009-03-03 to 2009-03-04.");
+    EXPECT_EQ(notes->text(), gap + "\n" + compared);
+    EXPECT_EQ(title(6), QStringLiteral("PrevSold"));
+    EXPECT_EQ(table->model()->index(0, 6).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(table->model()->index(2, 7).data().toString(), QString());  // subtotal Change
+    EXPECT_EQ(table->model()->index(2, 8).data().toString(), QStringLiteral("5"));
+    EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
+    EXPECT_FALSE(RenderToPng(*daysWindow, QStringLiteral("every_day_compared")).isEmpty());
+
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kGroup)->click();
+    const QString shown = QStringLiteral("Shown: group Food subtotal.\n");
+    EXPECT_EQ(notes->text(), shown + gap + "\n" + compared);
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kWriteFile)->click();
+    const QString file =
+        QStringLiteral("C:\\pos\\RecapQU03052009.QUE-days-prev-group-Food_subtotal.csv");
+    EXPECT_EQ(notes->text(), "Written to " + file + "\n" + shown + gap + "\n" + compared);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(HostPath(file.toStdString()))));
+    EXPECT_FALSE(QFile::exists(
+        QString::fromStdString(HostPath("C:\\pos\\RecapQU03052009.QUE-days-prev.csv"))));
+
+    // Back to every group: the notes line no longer speaks of the group's file.
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kGroup)->click();
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kGroup)->click();
+    EXPECT_EQ(notes->text(), gap + "\n" + compared);
+    EXPECT_TRUE(backend.messages.empty());
+}
+
+// The same on the demo store, with Tuesday's queue file gone, as a store manager sees it;
+// the picture is the one in the README.
+TEST_F(MainDialogSmokeTest, EveryDayOnTheDemoStore) {
+    if (!QFile::exists(QString::fromStdString(DemoPath()))) {
+        GTEST_SKIP() << "tolvane-demo is not built";
+    }
+    ProgramRun demo = RunProgram(
+        DemoPath(), {drive.DriveC(), "--today", "2026-12-12", "--days", "14", "--seed", "7"});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(drive.DriveC() + "/BDrive/QU12082026.QUE")));
+    CReportsDlg dlg;
+    std::unique_ptr<DialogWindow> window(backend.Show(dlg));
+    ControlWidget<EnhancedButton>(*window, reports_ids::kDailySalesRecap)->click();
+    auto* calendar = ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar);
+    emit calendar->clicked(QDate(2026, 12, 6));
+    emit calendar->clicked(QDate(2026, 12, 12));
+    CRecapDaysDlg days(dlg);
+    std::unique_ptr<DialogWindow> daysWindow(backend.Show(days));
+    auto* notes = ControlWidget<QLabel>(*daysWindow, days_ids::kNotes);
+    EXPECT_EQ(notes->text(), QStringLiteral("No queue file for 1 day: 2026-12-08."));
+    // Scrolled to the week's last dates, where Tuesday's column says it has no file.
+    auto* table = ControlWidget<QTableView>(*daysWindow, days_ids::kList);
+    EXPECT_EQ(table->model()->headerData(8, Qt::Horizontal).toString(),
+              QStringLiteral("2026-12-08 no file"));
+    table->scrollTo(table->model()->index(0, 12));
+    EXPECT_FALSE(RenderToPng(*daysWindow, QStringLiteral("recap_every_day")).isEmpty());
+    table->scrollTo(table->model()->index(0, 0));
+    ControlWidget<EnhancedButton>(*daysWindow, days_ids::kCompare)->click();
+    EXPECT_TRUE(
+        notes->text().startsWith(QStringLiteral("No queue file for 1 day: 2026-12-08.\n"
+                                                "Compared with the previous period")))
+        << notes->text().toStdString();
+    EXPECT_FALSE(RenderToPng(*daysWindow, QStringLiteral("recap_every_day_compared")).isEmpty());
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         view.text = found->second;
     }
     const bool viewed = view.everyDay || view.compare != CompareWith::kNothing;
-    if (!viewed && (!view.group.empty() || !view.text.empty())) {
+    if (!viewed && (view.group || !view.text.empty())) {
         return UsageError("recap", "--group and --find narrow --days or --compare", kUsage);
     }
     std::string output;
@@ -210,6 +210,10 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         return Failure("recap", "the queue directory " + dialog.m_strBDriveDir + " (" +
                                     HostPath(dialog.m_strBDriveDir) +
                                     ") cannot be reached: no recap written");
+    }
+    // The compared period's dates, and what it lacks, as the range's own.
+    for (const std::string& note : dialog.ComparedNotesOf(view.compare)) {
+        std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
     }
     std::string path;
     Status written;
