@@ -32,6 +32,10 @@ enum ControlStyle : std::uint32_t {
     // An enhanced button that only shows something (a date, a banner): no dialog handles its
     // click, so it must not look pressable.
     kStyleDisplayOnly = 1u << 8,
+    // Static text that wraps its words and, when even so it does not fit, is drawn smaller
+    // until the whole text fits: a text that must be read whole, never cut.
+    kStyleShrinkToFit = 1u << 9,
+    kStyleCenterText = 1u << 10,  // static text centred across its box
 };
 
 // Dialog frame styles.

@@ -116,6 +116,13 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
             // Today is Thursday: Friday and Saturday have no queue file yet, and no note.
             EXPECT_EQ(usage.m_stcUsageNotes.GetWindowText(),
                       "CHECK: Sold Use is off from Theoretical by more than 5.00%.");
+            // The mark, the item and its inventory number read from the left; every count
+            // and quantity lines its digits up on the right.
+            std::string formats;
+            for (int column = 0; column < usage.m_lstUsage.GetColumnCount(); ++column) {
+                formats += usage.m_lstUsage.GetColumn(column).format == LVCFMT_RIGHT ? 'R' : 'L';
+            }
+            EXPECT_EQ(formats, "LLLRRRRRRRRRRR");
             EXPECT_EQ(usage.PrintFile(), "c:\\report\\Usage123409.csv");
             ASSERT_TRUE(Click(usage, usage_ids::kPrint));
             Click(usage, usage_ids::kClose);
@@ -137,7 +144,8 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
     const std::string kParameters =
         "c:\\report\\Usage123409.csv \"   Weekly Usage and Variance\" "
         "\"c:\\report\\Usage123409.csv\"\"Week Of Year 9   Sunday, March 01, 2009 to Saturday, "
-        "March 07, 2009             Location# 1234\"";
+        "March 07, 2009             Location# 1234\" -WLLLRRRRRRRRRRR "
+        "\"CHECK: Sold Use is off from Theoretical by more than 5.00%.\"";
     std::vector<std::string> run = Lines(env.WaitForFile("c:\\report\\Tabulo.exe.run"));
     ASSERT_FALSE(run.empty());
     EXPECT_EQ(run[0], std::filesystem::canonical(HostPath("c:\\report")).string());
