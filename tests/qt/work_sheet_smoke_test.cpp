@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "framework/backend.h"
+#include "host/process.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
 #include "res/control_ids.h"
@@ -359,6 +361,42 @@ TEST_F(WorkSheetSmokeTest, KeypadShowsAnItemsWholeName) {
                         QStringLiteral("keypad_name_%1").arg(QString::fromLatin1(name).size()))
                 .isEmpty());
     }
+}
+
+// While the help program runs the sheet says so across its top, and a tap on it is answered by
+// the banner, not met by silence; the tap does nothing else.
+TEST_F(WorkSheetSmokeTest, WhileHelpIsOpenTheSheetSaysSoAndAnswersATap) {
+    CWorkSheetDlg sheet;
+    std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
+    std::unique_ptr<Process> help;
+    ASSERT_GT(ShellStart(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child",
+                         "sleep=1000 exit=0", "", &help),
+              32);
+    QString cueText;
+    QVariant alerts;
+    QTimer::singleShot(150, [&] {
+        auto* cue = sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue"));
+        ASSERT_NE(cue, nullptr);
+        cueText = cue->text();
+        auto* receiving = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kReceiving);
+        QCoreApplication::postEvent(
+            receiving, new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
+                                       receiving->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                                       Qt::LeftButton, Qt::NoModifier));
+    });
+    QTimer::singleShot(350, [&] {
+        if (auto* cue = sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue"))) {
+            alerts = cue->property("alerts");
+            EXPECT_FALSE(
+                RenderToPng(*sheetWindow, QStringLiteral("work_sheet_help_open")).isEmpty());
+        }
+    });
+    EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*help, kWaitNoLimit, kHelpOpenCue), 0);
+    EXPECT_EQ(cueText, QString::fromLatin1(kHelpOpenCue.data(),
+                                           static_cast<qsizetype>(kHelpOpenCue.size())));
+    EXPECT_GE(alerts.toInt(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue")), nullptr);
 }
 
 TEST_F(WorkSheetSmokeTest, UsageShowsTheWeekWithItsFlaggedRowsMarked) {
