@@ -88,7 +88,7 @@ constexpr ControlTemplate kDailyValuesControls[] = {
     {V::kBanner, K::kEnhancedButton, 10, 13, 109, 18, "~", kStyleTabStop | kStyleDisplayOnly},
     {V::kValue, K::kEdit, 7, 34, 40, 14, "",
      kStyleBorder | kStyleRightAlign | kStyleAutoHScroll | kStyleTabStop},
-    {V::kDescription, K::kStatic, 50, 33, 70, 21, "Description", kStyleShrinkToFit},
+    {V::kDescription, K::kStatic, 50, 33, 70, 19, "Description", kStyleShrinkToFit},
     {V::kDown, K::kEnhancedButton, 7, 56, 55, 30, "Down", kStyleNone},
     {V::kUp, K::kEnhancedButton, 64, 56, 55, 30, "Up", kStyleNone},
     {V::kSeven, K::kEnhancedButton, 7, 88, 34, 28, "7", kStyleNone},

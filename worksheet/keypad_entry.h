@@ -87,7 +87,8 @@ class KeypadEntry {
     std::string m_strEntry;
     bool m_bBackspace = false;
     // The value box shows the current cell's stored value, not the buffer: Enter keeps it.
-    bool m_bStoredOnShow = false;
+    // Nothing is typed when the keypad opens.
+    bool m_bStoredOnShow = true;
 };
 
 }  // namespace tolvane
