@@ -14,6 +14,8 @@
 #include "res/control_ids.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
+#include "tabulo/report_headings.h"
+#include "tabulo/tabulo_options.h"
 #include "worksheet/usage_dlg.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -173,6 +175,39 @@ TEST_F(UsageViewTest, PrintThatCannotWriteItsFileSaysWhy) {
               0u)
         << ui->MessageTexts()[0];
     EXPECT_FALSE(env.drive.Exists("c:\\report\\Tabulo.exe.run"));
+}
+
+// The printing program reads the usage print's parameters as they are meant: the file, the
+// alignments of its columns, and the legend as a heading line of its own under the week line.
+TEST(UsagePrintParametersTest, ThePrinterTakesTheAlignmentsAndTheLegend) {
+    const std::string parameters =
+        UsagePrintParameters("c:\\report\\Usage123409.csv", 9, Date{2009, 3, 1}, Date{2009, 3, 7},
+                             "1234", "LLLRR", "CHECK: Sold Use is off by more than 5.00%.");
+    TabuloOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseTabuloOptions(SplitCommandLine(parameters), &options, &error)) << error;
+    EXPECT_EQ(options.file, "c:\\report\\Usage123409.csv");
+    EXPECT_TRUE(options.hasAlignments);
+    EXPECT_EQ(options.alignments,
+              (std::vector<ColumnAlign>{ColumnAlign::kLeft, ColumnAlign::kLeft, ColumnAlign::kLeft,
+                                        ColumnAlign::kRight, ColumnAlign::kRight}));
+    ReportHeadings headings = LayOutHeadings(options.headings, options.file);
+    EXPECT_EQ(headings.title, "Weekly Usage and Variance");
+    ASSERT_EQ(headings.lines.size(), 2u);
+    EXPECT_EQ(headings.lines[0].pieces,
+              (std::vector<std::string>{"Week Of Year 9",
+                                        "Sunday, March 01, 2009 to Saturday, "
+                                        "March 07, 2009",
+                                        "Location# 1234"}));
+    EXPECT_EQ(headings.lines[1].pieces,
+              std::vector<std::string>{"CHECK: Sold Use is off by more than 5.00%."});
+
+    // Without alignments and legend the string is the sheet's own layout, nothing after it.
+    EXPECT_EQ(UsagePrintParameters("u.csv", 9, Date{2009, 3, 1}, Date{2009, 3, 7}, "1234"),
+              ControlRecordPrintParameters("u.csv", "Weekly Usage and Variance",
+                                           "Week Of Year 9   Sunday, March 01, 2009 to Saturday, "
+                                           "March 07, 2009",
+                                           "1234"));
 }
 
 }  // namespace
