@@ -215,6 +215,23 @@ void CSortListCtrl::SelectItem(int row) {
     }
 }
 
+void CSortListCtrl::SelectOnly(int row) {
+    for (int other = 0; other < GetItemCount(); ++other) {
+        if (other != row && m_rows[other].selected) {
+            m_rows[other].selected = false;
+            Announce(ControlChange::kListSelection, other);
+        }
+    }
+    m_nSelectedItem = row;
+    if (row >= 0 && row < GetItemCount()) {
+        if (!m_rows[row].selected) {
+            m_rows[row].selected = true;
+            Announce(ControlChange::kListSelection, row);
+        }
+        Announce(ControlChange::kListEnsureVisible, row);
+    }
+}
+
 int CSortListCtrl::GetNextSelected(int after) const {
     for (int row = std::max(after + 1, 0); row < GetItemCount(); ++row) {
         if (m_rows[row].selected) {

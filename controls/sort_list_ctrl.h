@@ -58,6 +58,9 @@ class CSortListCtrl : public ListControl {
     // Selects `row`, first clearing the row selected by the previous SelectItem. Rows that the
     // person selected by a click stay selected.
     void SelectItem(int row);
+    // Makes `row` the one selected row, whatever was selected before (by SelectItem or by the
+    // person), and scrolls the list so that it is in view. -1 leaves no row selected.
+    void SelectOnly(int row);
     // The next selected row after `after` (-1 = from the first row), or -1.
     int GetNextSelected(int after) const;
     bool IsSelected(int row) const override;

@@ -17,7 +17,8 @@ Dialog* g_mainWindow = nullptr;
 
 }  // namespace
 
-WaitResult UiBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode) {
+WaitResult UiBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                                     std::string_view) {
     return tolvane::WaitForProcess(process, timeoutMs, exitCode);
 }
 

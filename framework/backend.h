@@ -55,9 +55,11 @@ class UiBackend {
     virtual const TextMeasure* ListTextMeasure(const DialogTemplate&) { return nullptr; }
     // Waits for a started program as WaitForProcess (host/process.h) does, with the same
     // results. A backend with windows keeps them painted meanwhile and lets no input reach
-    // them: what the person clicks or types there while waiting is dropped. This one only
-    // waits.
-    virtual WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode);
+    // them: what the person clicks or types there while waiting is not acted on. `cue`, when
+    // not empty, says on every window what the program waits for (so that it never looks
+    // frozen), and a tap or key on a window meanwhile draws the eye to it. This one only waits.
+    virtual WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                                      std::string_view cue);
 };
 
 UiBackend& CurrentBackend();

@@ -42,6 +42,8 @@ enum class ControlChange {
     kListRowInserted,  // row `row` was inserted
     kListCell,         // cell (row, column) has a new text
     kListSelection,    // row `row` changed its selected state
+    // row `row` is to be scrolled into view
+    kListEnsureVisible,
 };
 
 class ControlObserver {

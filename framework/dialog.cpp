@@ -158,8 +158,8 @@ void Dialog::FireClick(int id) {
     }
 }
 
-void Dialog::FireNotify(int id, int code) {
-    Notification notification{id, code, GetDlgItem(id)};
+void Dialog::FireNotify(int id, int code, int item) {
+    Notification notification{id, code, GetDlgItem(id), item};
     long result = 0;
     OnNotifyEvent(notification, &result);
 }

@@ -25,6 +25,8 @@ struct Notification {
     int idFrom = 0;
     int code = 0;
     Control* from = nullptr;
+    // A list's click: the row clicked, -1 when the click was on no row.
+    int item = -1;
 };
 
 // Virtual keys a dialog sees. The digit keys of the top row are '0' to '9' themselves.
@@ -133,7 +135,7 @@ class Dialog {
     bool IsCreated() const { return m_bCreated; }
     // A person's actions.
     void FireClick(int id);
-    void FireNotify(int id, int code);
+    void FireNotify(int id, int code, int item = -1);
     void FireSysCommand(unsigned command);
     // A key pressed in the dialog or in one of its controls: the dialog may translate it or
     // use it up first (PreTranslateKey), then Enter is the OK command and Escape the cancel

@@ -62,6 +62,12 @@ void HeadlessBackend::EndWaitCursor() {
     }
 }
 
+WaitResult HeadlessBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                                           std::string_view cue) {
+    m_waitCues.emplace_back(cue);
+    return UiBackend::WaitForProcess(process, timeoutMs, exitCode, cue);
+}
+
 COLORREF HeadlessBackend::GetSysColor(int index) const {
     auto found = m_sysColors.find(index);
     if (found != m_sysColors.end()) {
@@ -131,10 +137,11 @@ bool ClickList(Dialog& dialog, int listId, int row) {
     if (list == nullptr) {
         return false;
     }
-    if (row >= 0 && row < list->GetItemCount()) {
+    bool onRow = row >= 0 && row < list->GetItemCount();
+    if (onRow) {
         list->SetSelectedByUser(row, true);
     }
-    dialog.FireNotify(listId, NM_CLICK);
+    dialog.FireNotify(listId, NM_CLICK, onRow ? row : -1);
     return true;
 }
 

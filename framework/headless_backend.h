@@ -52,6 +52,11 @@ class HeadlessBackend : public UiBackend {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     COLORREF GetSysColor(int index) const override;
+    // Waits as the base does and records the cue shown meanwhile.
+    WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                              std::string_view cue) override;
+    // The cues of the waits so far, in order (empty for a wait without one).
+    const std::vector<std::string>& WaitCues() const { return m_waitCues; }
 
     void SetSysColor(int index, COLORREF color) { m_sysColors[index] = color; }
 
@@ -81,6 +86,7 @@ class HeadlessBackend : public UiBackend {
     std::deque<int> m_answers;
     std::vector<int> m_modalRuns;
     std::map<int, COLORREF> m_sysColors;
+    std::vector<std::string> m_waitCues;
     int m_nWaitDepth = 0;
     int m_nWaitShows = 0;
 };

@@ -73,6 +73,10 @@ int DayOfYear(const Date& date) {
     return static_cast<int>(DaysFromCivil(date) - DaysFromCivil(Date{date.year, 1, 1})) + 1;
 }
 
+std::string DayName(int dayOfWeek) {
+    return dayOfWeek >= 0 && dayOfWeek <= 6 ? kDayNames[dayOfWeek] : "";
+}
+
 std::string LongDateText(const Date& date) {
     if (!IsValidDate(date)) {
         return {};

@@ -23,6 +23,9 @@ int DayOfYear(const Date& date);
 long long DaysFromCivil(const Date& date);
 Date CivilFromDays(long long days);
 
+// The English name of a weekday, 0 = Sunday ... 6 = Saturday; empty out of range.
+std::string DayName(int dayOfWeek);
+
 // "%A, %B %d, %Y" with English names: "Thursday, March 05, 2009". Empty for an invalid date.
 std::string LongDateText(const Date& date);
 

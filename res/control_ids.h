@@ -94,6 +94,7 @@ inline constexpr int kNine = 1040;
 inline constexpr int kZero = 1042;
 inline constexpr int kUp = 1043;
 inline constexpr int kDown = 1044;
+inline constexpr int kEntryType = 1045;  // the data type and the weekday being entered
 // The digit buttons by their digit: kDigits[7] is the button 7.
 inline constexpr int kDigits[10] = {kZero, kOne, kTwo,   kThree, kFour,
                                     kFive, kSix, kSeven, kEight, kNine};

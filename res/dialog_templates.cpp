@@ -95,12 +95,15 @@ constexpr ControlTemplate kUsageControls[] = {
     {U::kPrint, K::kEnhancedButton, 438, 277, 80, 56, "Print", kStyleKeepRight | kStyleKeepBottom},
 };
 
-// The edit control and the banner take the focus by Tab; the keypad's buttons do not.
+// The edit control and the banner take the focus by Tab; the keypad's buttons do not. Above the
+// banner a line names the data type and the weekday being entered; the item's description
+// beside the value box wraps onto two lines and shrinks rather than lose its end.
 constexpr ControlTemplate kDailyValuesControls[] = {
+    {V::kEntryType, K::kStatic, 10, 2, 109, 10, "", kStyleShrinkToFit | kStyleCenterText},
     {V::kBanner, K::kEnhancedButton, 10, 13, 109, 18, "~", kStyleTabStop | kStyleDisplayOnly},
     {V::kValue, K::kEdit, 7, 34, 40, 14, "",
      kStyleBorder | kStyleRightAlign | kStyleAutoHScroll | kStyleTabStop},
-    {V::kDescription, K::kStatic, 50, 37, 66, 8, "Description", kStyleNone},
+    {V::kDescription, K::kStatic, 50, 33, 70, 19, "Description", kStyleShrinkToFit},
     {V::kDown, K::kEnhancedButton, 7, 56, 55, 30, "Down", kStyleNone},
     {V::kUp, K::kEnhancedButton, 64, 56, 55, 30, "Up", kStyleNone},
     {V::kSeven, K::kEnhancedButton, 7, 88, 34, 28, "7", kStyleNone},

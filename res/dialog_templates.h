@@ -43,6 +43,10 @@ enum ControlStyle : std::uint32_t {
     // An edit box that takes the person's typing and pasting (a search text); without it an
     // edit box shows only what its dialog puts there and hands the keys to the dialog.
     kStyleTyping = 1u << 14,
+    // Static text that wraps its words and, when even so it does not fit, is drawn smaller
+    // until the whole text fits: a text that must be read whole, never cut.
+    kStyleShrinkToFit = 1u << 15,
+    kStyleCenterText = 1u << 16,  // static text centred across its box
 };
 
 // Dialog frame styles.

@@ -150,14 +150,16 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
             Press(keypad, "12E3E");
         });
         ASSERT_TRUE(Click(sheet, sheet_ids::kReceiving));  // Receiving
-        EXPECT_TRUE(sheet.m_lstSheet.IsSelected(1));
+        // The list marks the row the keypad was last on.
+        EXPECT_TRUE(sheet.m_lstSheet.IsSelected(2));
+        EXPECT_FALSE(sheet.m_lstSheet.IsSelected(1));
         EXPECT_EQ(sheet.GetSheetCell(1, 8), "3");
 
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("D5E"));
         ASSERT_TRUE(Click(sheet, sheet_ids::kWaste));  // Waste
         EXPECT_EQ(sheet.m_nEntryColumn, 10);
 
-        // A click on row 2 opens the keypad on the last data type, at the first row.
+        // A click on row 2 opens the keypad on the last data type, at that row.
         ui->ExpectModal(IDD_DAILY_VALUES, Keys("0007E"));
         ASSERT_TRUE(ClickList(sheet, sheet_ids::kList, 2));
         ASSERT_TRUE(Click(sheet, sheet_ids::kSave));  // Save
@@ -174,27 +176,30 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
                                                  IDD_DAILY_VALUES, IDD_DAILY_VALUES}));
     EXPECT_TRUE(ui->Messages().empty());
     ExpectSelectionLayout();
-    const std::string kSaved =
-        kHeader +
-        SheetLine({{0, "Hamburger Buns"},
-                   {4, "12"},
-                   {8, "12"},
-                   {13, "0007"},
-                   {17, "7"},
-                   {20, "4711"},
-                   {21, "1234"},
-                   {22, "20090305"},
-                   {23, "0"}}) +
-        SheetLine({{0, "Cheese Slices"},
-                   {4, "3"},
-                   {8, "3"},
-                   {13, "5"},
-                   {17, "5"},
-                   {20, "4712"},
-                   {21, "1234"},
-                   {22, "20090305"},
-                   {23, "1"}}) +
-        SheetLine({{0, "Lettuce"}, {20, "4713"}, {21, "1234"}, {22, "20090305"}, {23, "2"}});
+    const std::string kSaved = kHeader +
+                               SheetLine({{0, "Hamburger Buns"},
+                                          {4, "12"},
+                                          {8, "12"},
+                                          {20, "4711"},
+                                          {21, "1234"},
+                                          {22, "20090305"},
+                                          {23, "0"}}) +
+                               SheetLine({{0, "Cheese Slices"},
+                                          {4, "3"},
+                                          {8, "3"},
+                                          {13, "5"},
+                                          {17, "5"},
+                                          {20, "4712"},
+                                          {21, "1234"},
+                                          {22, "20090305"},
+                                          {23, "1"}}) +
+                               SheetLine({{0, "Lettuce"},
+                                          {13, "0007"},
+                                          {17, "7"},
+                                          {20, "4713"},
+                                          {21, "1234"},
+                                          {22, "20090305"},
+                                          {23, "2"}});
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), kSaved);
 
     // Opened again the next day: the same week's file, without the unsaved QOH.
@@ -211,8 +216,9 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
             });
             ASSERT_TRUE(
                 ClickList(sheet, sheet_ids::kList, 1));  // Receiving, the type a sheet opens on
-            EXPECT_EQ(sheet.GetSheetCell(0, 5), "2");
-            EXPECT_EQ(sheet.GetSheetCell(0, 8), "14");
+            EXPECT_EQ(sheet.GetSheetCell(1, 5), "2");
+            EXPECT_EQ(sheet.GetSheetCell(1, 8), "5");
+            EXPECT_EQ(sheet.GetSheetCell(0, 5), "");
             ui->AnswerQuestion(IDNO);
             EXPECT_EQ(PressKey(sheet, VK_RETURN), VK_RETURN);  // closes, without saving
             EXPECT_EQ(ui->Questions().size(), 2u);
@@ -221,6 +227,62 @@ TEST_F(WorkSheetFlowTest, EntriesSavedAndOpenedAgain) {
         {2012, 7, 1});
     EXPECT_EQ(env.drive.ReadFile(kWeekFile), kSaved);
     ExpectSelectionLayout();
+}
+
+// The digits go to the item the manager tapped and sees marked, never to another row.
+TEST_F(WorkSheetFlowTest, ATapOpensTheKeypadOnThatRowAndTheMarkFollowsTheKeypad) {
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_DAILY_VALUES, [&sheet](Dialog& dialog) {
+            auto& keypad = static_cast<CDailyValuesDlg&>(dialog);
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Lettuce");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kEntryType), "Receiving - Thursday");
+            EXPECT_TRUE(sheet.m_lstSheet.IsSelected(2));
+            EXPECT_EQ(sheet.m_lstSheet.GetNextSelected(-1), 2);
+            Press(keypad, "6E");  // Enter on the last row goes round to the first
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Hamburger Buns");
+            EXPECT_EQ(sheet.m_lstSheet.GetNextSelected(-1), 0);
+            EXPECT_EQ(sheet.m_lstSheet.GetNextSelected(0), -1);
+        });
+        ASSERT_TRUE(ClickList(sheet, sheet_ids::kList, 2));
+        EXPECT_EQ(sheet.GetSheetCell(2, 4), "6");
+        EXPECT_EQ(sheet.GetSheetCell(0, 4), "");
+
+        // A data type button starts at the first row and marks it, not the second.
+        ui->ExpectModal(IDD_DAILY_VALUES, [&sheet](Dialog& keypad) {
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Hamburger Buns");
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kEntryType), "Waste - Thursday");
+            EXPECT_TRUE(sheet.m_lstSheet.IsSelected(0));
+            EXPECT_FALSE(sheet.m_lstSheet.IsSelected(1));
+            Press(keypad, "4D");  // Down stores the 4 as Enter would
+            EXPECT_TRUE(sheet.m_lstSheet.IsSelected(1));
+            EXPECT_FALSE(sheet.m_lstSheet.IsSelected(0));
+        });
+        ASSERT_TRUE(Click(sheet, sheet_ids::kWaste));
+        EXPECT_EQ(sheet.GetSheetCell(0, 13), "4");
+        EXPECT_EQ(sheet.GetSheetCell(1, 13), "");
+
+        // A tap below the last row starts at the first row.
+        ui->ExpectModal(IDD_DAILY_VALUES, [](Dialog& keypad) {
+            EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Hamburger Buns");
+        });
+        ASSERT_TRUE(ClickList(sheet, sheet_ids::kList, 5));
+        EXPECT_TRUE(sheet.HasUnsavedEntries());
+        ui->AnswerQuestion(IDNO);
+        Click(sheet, sheet_ids::kIgnore);
+    });
+}
+
+TEST_F(WorkSheetFlowTest, TheSheetsCountsAreRightAligned) {
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        std::string formats;
+        for (int column = 0; column < kSheetColumnCount; ++column) {
+            formats += sheet.m_lstSheet.GetColumn(column).format == LVCFMT_RIGHT ? 'R' : 'L';
+        }
+        // The description, then Mon..Sun, Mdse, Crdts, the waste days, Lost, In/Out and QOH;
+        // then the inventory number, store, date stamp and line number.
+        EXPECT_EQ(formats, "LRRRRRRRRRRRRRRRRRRRLLLL");
+        Click(sheet, sheet_ids::kIgnore);
+    });
 }
 
 TEST_F(WorkSheetFlowTest, EveryWayOutLeavesTheMainDialogInItsSelectionLayout) {
@@ -487,6 +549,9 @@ TEST_F(WorkSheetFlowTest, HelpRunsTheHelpProgramAndTellsOnlyExitCodeOne) {
             Click(sheet, sheet_ids::kIgnore);
         });
         EXPECT_EQ(ui->MessageTexts(), c.messages) << c.exitCode;
+        // The windows say why they wait, rather than look frozen.
+        ASSERT_FALSE(ui->WaitCues().empty());
+        EXPECT_EQ(ui->WaitCues().back(), kHelpOpenCue);
         EXPECT_EQ(ui->WaitCursorShows(), shows + 1);
         EXPECT_EQ(ui->WaitCursorDepth(), 0);
         env.drive.WriteFile("C:\\POS\\Pagoret.exe.run", "");

@@ -76,17 +76,119 @@ TEST_F(KeypadEntryTest, RowChangeShowsTheStoredValueAndEnterKeepsIt) {
     sheet.SetSheetCell(1, 4, "42");
     sheet.SetSheetCell(1, 8, "42");
     KeypadEntry keypad = Keypad(kDataReceiving);
-    keypad.AppendDigit('7');
     KeypadDisplay down = keypad.Down();
     EXPECT_EQ(down.value, std::optional<std::string>("42"));
     EXPECT_EQ(down.description, std::optional<std::string>("Item 1"));
-    EXPECT_EQ(keypad.Entry(), "");  // the 7 was never stored
-    EXPECT_EQ(Cell(0, 4), "");
+    EXPECT_EQ(keypad.Entry(), "");
+    EXPECT_FALSE(keypad.HasTypedEntry());
     // What the box shows is what Enter stores: the 42 on show stays.
     keypad.Enter();
     EXPECT_EQ(Cell(1, 4), "42");
     EXPECT_EQ(Cell(1, 8), "42");
     EXPECT_EQ(keypad.Row(), 2);
+}
+
+// Every way off a row stores the digits its box shows, as Enter does; only Escape takes them
+// back, and then the box shows the stored value again.
+TEST_F(KeypadEntryTest, TypedDigitsAreStoredByEveryMoveAndTakenBackOnlyByEscape) {
+    enum class Way { kEnter, kDown, kUp, kClose, kEscape };
+    const struct {
+        const char* name;
+        Way way;
+        int rowAfter;
+        const char* cell;   // row 1's Thursday cell afterwards
+        const char* total;  // row 1's Mdse afterwards
+    } kCases[] = {
+        {"Enter", Way::kEnter, 2, "7", "10"},    {"Down", Way::kDown, 2, "7", "10"},
+        {"Up", Way::kUp, 0, "7", "10"},          {"closing", Way::kClose, 1, "7", "10"},
+        {"Escape", Way::kEscape, 1, "42", "45"},
+    };
+    for (const auto& c : kCases) {
+        CWorkSheetDlg fresh;
+        fresh.SetupSheetColumns();
+        for (int row = 0; row < 3; ++row) {
+            fresh.SetSheetCell(row, 0, "Item " + std::to_string(row));
+        }
+        fresh.SetSheetCell(1, 1, "3");  // Monday
+        fresh.SetSheetCell(1, 4, "42");
+        fresh.UpdateGroupTotal(1, kDataReceiving);
+        KeypadEntry keypad(fresh, kDataReceiving, 4, 3, 1);
+        keypad.Start();
+        keypad.AppendDigit('7');
+        EXPECT_TRUE(keypad.HasTypedEntry()) << c.name;
+        KeypadDisplay display;
+        switch (c.way) {
+            case Way::kEnter:
+                keypad.Enter();
+                break;
+            case Way::kDown:
+                keypad.Down();
+                break;
+            case Way::kUp:
+                keypad.Up();
+                break;
+            case Way::kClose:
+                keypad.Close();
+                break;
+            case Way::kEscape:
+                ASSERT_TRUE(keypad.CancelEntry(&display)) << c.name;
+                EXPECT_EQ(display.value, std::optional<std::string>("42")) << c.name;
+                EXPECT_FALSE(display.description.has_value()) << c.name;
+                EXPECT_EQ(keypad.Entry(), "") << c.name;
+                // With nothing typed any more, Escape is the keypad's closing.
+                EXPECT_FALSE(keypad.CancelEntry(&display)) << c.name;
+                break;
+        }
+        EXPECT_EQ(keypad.Row(), c.rowAfter) << c.name;
+        EXPECT_EQ(fresh.GetSheetCell(1, 4), c.cell) << c.name;
+        EXPECT_EQ(fresh.GetSheetCell(1, 8), c.total) << c.name;
+        EXPECT_FALSE(keypad.HasTypedEntry()) << c.name;
+    }
+}
+
+TEST_F(KeypadEntryTest, AnErasedValueIsStoredByDownAndRestoredByEscape) {
+    sheet.SetSheetCell(0, 4, "5");
+    KeypadEntry erase = Keypad(kDataReceiving);
+    erase.Start();
+    erase.CorrectEntry();  // the 5 leaves the box: an empty box is what Down stores
+    EXPECT_TRUE(erase.HasTypedEntry());
+    erase.Down();
+    EXPECT_EQ(Cell(0, 4), "");
+
+    sheet.SetSheetCell(0, 4, "5");
+    KeypadEntry keep = Keypad(kDataReceiving);
+    keep.Start();
+    keep.CorrectEntry();
+    KeypadDisplay display;
+    ASSERT_TRUE(keep.CancelEntry(&display));
+    EXPECT_EQ(display.value, std::optional<std::string>("5"));
+    keep.Down();
+    EXPECT_EQ(Cell(0, 4), "5");
+}
+
+TEST_F(KeypadEntryTest, TheSheetMarksTheRowBeingEntered) {
+    // A row the person had selected before does not stay marked beside the keypad's row.
+    sheet.m_lstSheet.SetSelectedByUser(2, true);
+    auto marked = [this] {
+        std::vector<int> rows;
+        for (int row = sheet.m_lstSheet.GetNextSelected(-1); row >= 0;
+             row = sheet.m_lstSheet.GetNextSelected(row)) {
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    KeypadEntry keypad(sheet, kDataWaste, 4, 3, 1);
+    keypad.Start();
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    keypad.Enter();
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    keypad.Down();
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    keypad.Up();
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    // A start row the table does not hold is the first row.
+    KeypadEntry outside(sheet, kDataWaste, 4, 3, 7);
+    EXPECT_EQ(outside.Row(), 0);
 }
 
 TEST_F(KeypadEntryTest, CorrectEntryOnAStoredValueClearsItAndEnterErasesIt) {
@@ -235,10 +337,44 @@ TEST_F(DailyValuesDlgTest, KeyboardEnterMovesTheFocusAndStoresNothing) {
     EXPECT_FALSE(keypad.IsEnded());
     EXPECT_EQ(sheet.GetSheetCell(0, 4), "");
     EXPECT_EQ(keypad.Entry()->Row(), 0);
+}
 
+TEST_F(DailyValuesDlgTest, EscapeTakesTypedDigitsBackFirstAndClosesSecond) {
+    sheet.SetSheetCell(0, 4, "12");
+    Open(kDataReceiving, 4);
+    PressKey(keypad, '9');
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "9");
+    EXPECT_EQ(PressKey(keypad, VK_ESCAPE), 0);
+    EXPECT_FALSE(keypad.IsEnded());
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "12");
+    EXPECT_EQ(CaptionOf(keypad, keypad_ids::kDescription), "Item 0");
     EXPECT_EQ(PressKey(keypad, VK_ESCAPE), VK_ESCAPE);
     EXPECT_TRUE(keypad.IsEnded());
     EXPECT_EQ(keypad.ModalResult(), IDCANCEL);
+    EXPECT_EQ(sheet.GetSheetCell(0, 4), "12");
+}
+
+TEST_F(DailyValuesDlgTest, NamesTheDataTypeAndTheWeekdayOnALineOfItsOwn) {
+    const struct {
+        int entryColumn;
+        int weekday;
+        const char* line;
+    } kCases[] = {
+        {kDataReceiving, 4, "Receiving - Thursday"}, {kDataWaste, 7, "Waste - Sunday"},
+        {kDataTransfers, 1, "Transfers - Monday"},   {kDataQoh, 6, "QOH - Saturday"},
+        {kDataCredits, 3, "Credits - Wednesday"},
+    };
+    for (const auto& c : kCases) {
+        CDailyValuesDlg pad;
+        pad.m_pSheet = &sheet;
+        pad.m_nEntryColumn = c.entryColumn;
+        pad.m_nWeekdayNumber = c.weekday;
+        pad.m_nRowCount = 3;
+        ui->Open(pad);
+        EXPECT_EQ(CaptionOf(pad, keypad_ids::kEntryType), c.line);
+        // The banner still names the day by its number.
+        EXPECT_EQ(CaptionOf(pad, keypad_ids::kBanner), " Day " + std::to_string(c.weekday) + " ");
+    }
 }
 
 TEST_F(DailyValuesDlgTest, KeyboardDigitsAndBackspaceDoWhatTheButtonsDo) {
@@ -304,7 +440,8 @@ TEST_F(DailyValuesDlgTest, BackspaceOnAStoredValueClearsTheBoxAsCorrectEntryDoes
     sheet.SetSheetCell(1, 4, "42");
     Open(kDataReceiving, 4);
     PressKey(keypad, '9');
-    Click(keypad, keypad_ids::kDown);  // Down: the 9 is dropped, the stored 42 shows
+    Click(keypad, keypad_ids::kDown);  // Down: the 9 is stored, and row 1's 42 shows
+    EXPECT_EQ(sheet.GetSheetCell(0, 4), "9");
     EXPECT_EQ(CaptionOf(keypad, keypad_ids::kValue), "42");
     // Keys that are no digit, Backspace or Enter pass the keypad by.
     EXPECT_EQ(PressKey(keypad, VK_TAB), VK_TAB);
@@ -318,14 +455,17 @@ TEST_F(DailyValuesDlgTest, BackspaceOnAStoredValueClearsTheBoxAsCorrectEntryDoes
     EXPECT_EQ(sheet.GetSheetCell(1, 4), "");
 }
 
-TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEntered) {
+TEST_F(DailyValuesDlgTest, CloseBoxKeepsWhatWasEnteredAndWhatWasTyped) {
     Open(kDataReceiving, 4);
     Click(keypad, keypad_ids::kThree);
     Click(keypad, keypad_ids::kEnter);
+    Click(keypad, keypad_ids::kFive);  // typed on row 1, not yet stored
     ASSERT_TRUE(CloseBox(keypad));
     EXPECT_TRUE(keypad.IsEnded());
     EXPECT_EQ(sheet.GetSheetCell(0, 4), "3");
     EXPECT_EQ(sheet.GetSheetCell(0, 8), "3");
+    EXPECT_EQ(sheet.GetSheetCell(1, 4), "5");
+    EXPECT_EQ(sheet.GetSheetCell(1, 8), "5");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "res/control_ids.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
+#include "tabulo/report_headings.h"
+#include "tabulo/tabulo_options.h"
 #include "worksheet/usage_dlg.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -116,6 +118,13 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
             // Today is Thursday: Friday and Saturday have no queue file yet, and no note.
             EXPECT_EQ(usage.m_stcUsageNotes.GetWindowText(),
                       "CHECK: Sold Use is off from Theoretical by more than 5.00%.");
+            // The mark, the item and its inventory number read from the left; every count
+            // and quantity lines its digits up on the right.
+            std::string formats;
+            for (int column = 0; column < usage.m_lstUsage.GetColumnCount(); ++column) {
+                formats += usage.m_lstUsage.GetColumn(column).format == LVCFMT_RIGHT ? 'R' : 'L';
+            }
+            EXPECT_EQ(formats, "LLLRRRRRRRRRRR");
             EXPECT_EQ(usage.PrintFile(), "c:\\report\\Usage123409.csv");
             ASSERT_TRUE(Click(usage, usage_ids::kPrint));
             Click(usage, usage_ids::kClose);
@@ -137,7 +146,8 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
     const std::string kParameters =
         "c:\\report\\Usage123409.csv \"   Weekly Usage and Variance\" "
         "\"c:\\report\\Usage123409.csv\"\"Week Of Year 9   Sunday, March 01, 2009 to Saturday, "
-        "March 07, 2009             Location# 1234\"";
+        "March 07, 2009             Location# 1234\" -WLLLRRRRRRRRRRR "
+        "\"CHECK: Sold Use is off from Theoretical by more than 5.00%.\"";
     std::vector<std::string> run = Lines(env.WaitForFile("c:\\report\\Tabulo.exe.run"));
     ASSERT_FALSE(run.empty());
     EXPECT_EQ(run[0], std::filesystem::canonical(HostPath("c:\\report")).string());
@@ -165,6 +175,39 @@ TEST_F(UsageViewTest, PrintThatCannotWriteItsFileSaysWhy) {
               0u)
         << ui->MessageTexts()[0];
     EXPECT_FALSE(env.drive.Exists("c:\\report\\Tabulo.exe.run"));
+}
+
+// The printing program reads the usage print's parameters as they are meant: the file, the
+// alignments of its columns, and the legend as a heading line of its own under the week line.
+TEST(UsagePrintParametersTest, ThePrinterTakesTheAlignmentsAndTheLegend) {
+    const std::string parameters =
+        UsagePrintParameters("c:\\report\\Usage123409.csv", 9, Date{2009, 3, 1}, Date{2009, 3, 7},
+                             "1234", "LLLRR", "CHECK: Sold Use is off by more than 5.00%.");
+    TabuloOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseTabuloOptions(SplitCommandLine(parameters), &options, &error)) << error;
+    EXPECT_EQ(options.file, "c:\\report\\Usage123409.csv");
+    EXPECT_TRUE(options.hasAlignments);
+    EXPECT_EQ(options.alignments,
+              (std::vector<ColumnAlign>{ColumnAlign::kLeft, ColumnAlign::kLeft, ColumnAlign::kLeft,
+                                        ColumnAlign::kRight, ColumnAlign::kRight}));
+    ReportHeadings headings = LayOutHeadings(options.headings, options.file);
+    EXPECT_EQ(headings.title, "Weekly Usage and Variance");
+    ASSERT_EQ(headings.lines.size(), 2u);
+    EXPECT_EQ(headings.lines[0].pieces,
+              (std::vector<std::string>{"Week Of Year 9",
+                                        "Sunday, March 01, 2009 to Saturday, "
+                                        "March 07, 2009",
+                                        "Location# 1234"}));
+    EXPECT_EQ(headings.lines[1].pieces,
+              std::vector<std::string>{"CHECK: Sold Use is off by more than 5.00%."});
+
+    // Without alignments and legend the string is the sheet's own layout, nothing after it.
+    EXPECT_EQ(UsagePrintParameters("u.csv", 9, Date{2009, 3, 1}, Date{2009, 3, 7}, "1234"),
+              ControlRecordPrintParameters("u.csv", "Weekly Usage and Variance",
+                                           "Week Of Year 9   Sunday, March 01, 2009 to Saturday, "
+                                           "March 07, 2009",
+                                           "1234"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QValidator>
@@ -67,6 +68,26 @@ int VirtualKeyOf(const QKeyEvent& event) {
         default:
             return 0;
     }
+}
+
+// Gives a label that must show its whole text the largest font, from the dialog's own size
+// down, at which the text wrapped at its words fits the label: no word wider than the label,
+// no line below its bottom.
+void ShrinkToFit(QLabel& label, const QFont& dialogFont) {
+    const QString text = label.text();
+    const QRect room = label.contentsRect();
+    QFont font = dialogFont;
+    constexpr int kSmallestPoints = 6;
+    for (int points = dialogFont.pointSize(); points >= kSmallestPoints; --points) {
+        font.setPointSize(points);
+        QRect needed =
+            QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 10 * room.height()),
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        if (needed.width() <= room.width() && needed.height() <= room.height()) {
+            break;
+        }
+    }
+    label.setFont(font);
 }
 
 }  // namespace
@@ -145,6 +166,12 @@ class DialogWindow::Binding : public ControlObserver {
             case ControlChange::kListSelection:
                 SyncSelection(row);
                 break;
+            case ControlChange::kListEnsureVisible:
+                // Down the rows only: the columns in view stay where the person put them.
+                if (m_model != nullptr && row >= 0 && row < m_model->rowCount()) {
+                    m_table->scrollTo(m_model->index(row, std::max(m_table->columnAt(0), 0)));
+                }
+                break;
         }
     }
 
@@ -160,6 +187,9 @@ class DialogWindow::Binding : public ControlObserver {
         } else if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
             if (m_control.Kind() != ControlKind::kIcon) {
                 label->setText(text);
+                if ((m_control.Template()->style & kStyleShrinkToFit) != 0) {
+                    ShrinkToFit(*label, label->parentWidget()->font());
+                }
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data())) {
             // The text the person is typing comes back unchanged: the caret stays where it is.
@@ -434,14 +464,20 @@ QWidget* DialogWindow::MakeWidget(Control& control, const QRect& geometry) {
             // Windows static text does; a one-line one keeps its text on its line, ending in
             // "..." with the whole text in its tool tip when the line is too short.
             const bool multiLine = geometry.height() >= 2 * QFontMetrics(font()).lineSpacing();
-            if (multiLine) {
-                auto* label = new QLabel(this);
+            // A text that must be read whole wraps and shrinks instead (ShrinkToFit).
+            const bool shrinks = (entry.style & kStyleShrinkToFit) != 0;
+            QLabel* label = nullptr;
+            if (multiLine || shrinks) {
+                label = new QLabel(this);
                 label->setWordWrap(true);
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                widget = label;
+                label->setAlignment(Qt::AlignLeft | (shrinks ? Qt::AlignVCenter : Qt::AlignTop));
             } else {
-                widget = new ElidedLabel(this);
+                label = new ElidedLabel(this);
             }
+            if ((entry.style & kStyleCenterText) != 0) {
+                label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+            }
+            widget = label;
             break;
         }
     }
@@ -477,13 +513,19 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     QVariant listId = watched->property("listId");
     if (listId.isValid() && event->type() == QEvent::MouseButtonRelease && !m_dialog.IsEnded()) {
-        // The list tells its dialog of a click after the selection has followed it.
+        // The list tells its dialog of a click after the selection has followed it, with the
+        // row under the finger (-1 below the last row).
         int id = listId.toInt();
+        int item = -1;
+        if (auto* table =
+                qobject_cast<QTableView*>(static_cast<QWidget*>(watched)->parentWidget())) {
+            item = table->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, id] {
+            [this, id, item] {
                 if (!m_dialog.IsEnded()) {
-                    m_dialog.FireNotify(id, NM_CLICK);
+                    m_dialog.FireNotify(id, NM_CLICK, item);
                 }
             },
             Qt::QueuedConnection);

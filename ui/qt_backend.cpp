@@ -4,10 +4,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/dialog.h"
 #include "framework/list_control.h"
@@ -23,28 +28,35 @@ COLORREF FromQColor(const QColor& color) {
 }
 
 // Drops the person's input to every window of the program while it lives. Held back instead,
-// a tap on the work sheet while help is open would act only when help ends.
+// a tap on the work sheet while help is open would act only when help ends. A press of a
+// button, a touch or a key is told to `onTap`, so that the program can answer it.
 class InputBlocker : public QObject {
   public:
-    InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit InputBlocker(std::function<void()> onTap = {}) : m_onTap(std::move(onTap)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::TouchBegin:
+            case QEvent::KeyPress:
+                if (m_onTap) {
+                    m_onTap();
+                }
+                return true;
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
-            case QEvent::NonClientAreaMouseButtonPress:
             case QEvent::NonClientAreaMouseButtonRelease:
             case QEvent::NonClientAreaMouseButtonDblClick:
             case QEvent::Wheel:
-            case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::ShortcutOverride:
             case QEvent::Shortcut:
-            case QEvent::TouchBegin:
             case QEvent::TouchUpdate:
             case QEvent::TouchEnd:
             case QEvent::TouchCancel:
@@ -60,6 +72,84 @@ class InputBlocker : public QObject {
                 return QObject::eventFilter(watched, event);
         }
     }
+
+  private:
+    std::function<void()> m_onTap;
+};
+
+// The banner across the top of each of the program's windows while it waits for another
+// program: it says what the windows wait for, and a tap on a window makes it flash, so that
+// a window that takes no input never looks frozen and never meets a tap with silence.
+class WaitCue {
+  public:
+    explicit WaitCue(const QString& text) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || qobject_cast<QMessageBox*>(window) != nullptr) {
+                continue;
+            }
+            auto* label = new QLabel(text, window);
+            label->setObjectName(QStringLiteral("waitCue"));
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignCenter);
+            label->setMargin(8);
+            QFont font = label->font();
+            font.setPointSize(std::max(font.pointSize(), 12));
+            font.setBold(true);
+            label->setFont(font);
+            label->setAutoFillBackground(true);
+            int height = label->heightForWidth(window->width());
+            label->setGeometry(0, 0, window->width(), std::max(height, 40));
+            m_labels.push_back(label);
+            Paint(false);
+            label->show();
+            label->raise();
+        }
+        m_flash.setSingleShot(true);
+        m_flash.setInterval(kFlashMs);
+        QObject::connect(&m_flash, &QTimer::timeout, [this] { Paint(false); });
+    }
+    ~WaitCue() {
+        for (QPointer<QLabel>& label : m_labels) {
+            delete label.data();
+        }
+    }
+    WaitCue(const WaitCue&) = delete;
+    WaitCue& operator=(const WaitCue&) = delete;
+
+    // A tap while waiting: the banners flash, and the window system is asked to draw the eye
+    // to the program's windows.
+    void Alert() {
+        ++m_nAlerts;
+        Paint(true);
+        m_flash.start();
+        for (QPointer<QLabel>& label : m_labels) {
+            if (!label.isNull()) {
+                label->setProperty("alerts", m_nAlerts);
+                QApplication::alert(label->window(), kFlashMs);
+            }
+        }
+        QApplication::beep();
+    }
+
+  private:
+    static constexpr int kFlashMs = 600;
+
+    void Paint(bool flash) {
+        for (QPointer<QLabel>& label : m_labels) {
+            if (label.isNull()) {
+                continue;
+            }
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window,
+                             flash ? QColor(0xC0, 0x00, 0x00) : QColor(0xFF, 0xE0, 0x80));
+            palette.setColor(QPalette::WindowText, flash ? Qt::white : Qt::black);
+            label->setPalette(palette);
+        }
+    }
+
+    std::vector<QPointer<QLabel>> m_labels;
+    QTimer m_flash;
+    int m_nAlerts = 0;
 };
 
 // Text widths in a font, as a report list draws its cells.
@@ -165,7 +255,8 @@ void QtBackend::EndWaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode) {
+WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                                     std::string_view cue) {
     QElapsedTimer clock;
     clock.start();
     WaitResult result = tolvane::WaitForProcess(process, 0, exitCode);
@@ -173,8 +264,23 @@ WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitC
         return result;
     }
     // A local event loop paints the windows (and runs the window system's own business)
-    // while the program runs; input is dropped so that no handler runs inside the wait.
-    InputBlocker blocker;
+    // while the program runs; input is dropped so that no handler runs inside the wait. With
+    // a cue the windows say what they wait for and answer a tap, and the hourglass is lifted:
+    // the banner tells why they take no input.
+    std::unique_ptr<WaitCue> banner;
+    int overrides = 0;
+    if (!cue.empty()) {
+        banner = std::make_unique<WaitCue>(FromAnsi(cue));
+        while (QApplication::overrideCursor() != nullptr) {
+            QApplication::restoreOverrideCursor();
+            ++overrides;
+        }
+    }
+    InputBlocker blocker([&banner] {
+        if (banner) {
+            banner->Alert();
+        }
+    });
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(kProgramPollMs);
@@ -186,6 +292,9 @@ WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitC
     });
     poll.start();
     loop.exec();
+    while (overrides-- > 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     return result;
 }
 

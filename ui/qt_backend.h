@@ -25,8 +25,10 @@ class QtBackend : public UiBackend {
     COLORREF GetSysColor(int index) const override;
     // The dialog font's measure, as its window's lists draw their cells.
     const TextMeasure* ListTextMeasure(const DialogTemplate& dialog) override;
-    // Looks at the program every few milliseconds and repaints the windows in between.
-    WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode) override;
+    // Looks at the program every few milliseconds and repaints the windows in between; a cue
+    // is a banner across the top of every window of the program, which flashes at a tap.
+    WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode,
+                              std::string_view cue) override;
 
     // Creates and initialises a dialog and shows it without a modal loop (smoke tests render
     // it). The window is owned by the caller.

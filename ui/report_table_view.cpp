@@ -140,11 +140,15 @@ void ReportTableView::updateGeometries() {
 }
 
 void ReportTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    // A cell of a frozen column is always in view; scrolling sideways for it would only hide
-    // the column it is about.
     if (index.column() >= m_nFrozen) {
         QTableView::scrollTo(index, hint);
+        return;
     }
+    // A cell of a frozen column is always in view sideways; scrolling sideways for it would
+    // only hide the column it is about, so only its row is brought into view.
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
 }
 
 }  // namespace tolvane

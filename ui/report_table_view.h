@@ -24,6 +24,9 @@ class ReportTableView : public QTableView {
     // The view of the frozen columns (hidden while none are frozen).
     QTableView* FrozenView() const { return m_frozen; }
 
+    // Scrolls `index` into view beside the frozen columns, never beneath them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     SortHeader& Header() const;
     // Shows the sort arrow on both headers.
     void SetSortArrow(int column, bool ascending);
@@ -36,7 +39,6 @@ class ReportTableView : public QTableView {
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   private:
     // Which columns the frozen view shows, and their widths: the table's own.

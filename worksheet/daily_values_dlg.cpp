@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "res/control_ids.h"
+#include "worksheet/sheet_table.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -33,6 +34,7 @@ void CDailyValuesDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(ids::kValue, m_editValue);
     dx.Control(ids::kDescription, m_stcDescription);
     dx.Control(ids::kBanner, m_btnDayBanner);
+    dx.Control(ids::kEntryType, m_stcEntryType);
     m_stcDescription.SetWindowText(m_strDescription);
 }
 
@@ -56,7 +58,19 @@ int CDailyValuesDlg::PreTranslateKey(int virtualKey) {
         OnClickCorrectEntry();
         return 0;
     }
+    KeypadDisplay display;
+    if (virtualKey == VK_ESCAPE && m_entry && m_entry->CancelEntry(&display)) {
+        Show(display);
+        return 0;
+    }
     return virtualKey;
+}
+
+void CDailyValuesDlg::OnCancel() {
+    if (m_entry) {
+        m_entry->Close();
+    }
+    Dialog::OnCancel();
 }
 
 bool CDailyValuesDlg::OnInitDialog() {
@@ -68,6 +82,7 @@ bool CDailyValuesDlg::OnInitDialog() {
     char banner[32];
     std::snprintf(banner, sizeof banner, " Day %d ", m_nWeekdayNumber);
     ShowDayBanner(banner);
+    m_stcEntryType.SetWindowText(EntryTypeLine(m_nEntryColumn, m_nWeekdayNumber));
     m_stcDescription.SetWindowText(m_strDescription);
     // The start row's stored value is on show from the start, as on every other row, so the
     // box never hides a value that Enter would pass over.

@@ -2,8 +2,10 @@
 // The keypad "Enter Daily Values" (template 137): large digit buttons with which the manager
 // walks down the sheet's rows and enters one data type's values. Each Enter writes straight
 // into the work sheet's table and recomputes the row's week total; nothing is undone when the
-// keypad closes (close box or Escape). The keyboard's digits and Backspace work as the digit
-// buttons and Correct entry. The rules themselves are in KeypadEntry.
+// keypad closes. Typed digits are never dropped without a sign: Up, Down and the close box store
+// them as Enter does, and Escape first takes them back (the box shows the stored value again)
+// and closes only when pressed with nothing typed. The keyboard's digits and Backspace work as
+// the digit buttons and Correct entry. The rules themselves are in KeypadEntry.
 #include <optional>
 #include <string>
 
@@ -29,6 +31,7 @@ class CDailyValuesDlg : public Dialog {
 
     CEdit m_editValue;         // the entry, or the current row's stored value
     CStatic m_stcDescription;  // the current row's description
+    CStatic m_stcEntryType;    // the data type and the weekday being entered
     CBtnEnh m_btnDayBanner;
 
     // The entry rules in force while the keypad runs (none before it opens).
@@ -58,8 +61,12 @@ class CDailyValuesDlg : public Dialog {
     // The keyboard's digit keys (top row and numeric keypad) are the digit buttons and its
     // Backspace is Correct entry, so the value box never shows anything but the entry buffer
     // or the stored value, and Enter stores what it shows. The keyboard's Enter key moves the
-    // focus on, as Tab does: it neither stores the entry nor closes the keypad.
+    // focus on, as Tab does: it neither stores the entry nor closes the keypad. Escape with a
+    // typed entry takes the entry back instead of closing.
     int PreTranslateKey(int virtualKey) override;
+    // The close box, and Escape with nothing typed: a typed entry is stored, then the keypad
+    // closes.
+    void OnCancel() override;
     bool OnClickEvent(int id) override;
 
   private:

@@ -10,7 +10,8 @@ KeypadEntry::KeypadEntry(KeypadSheet& sheet, int entryColumn, int weekdayNumber,
       m_nEntryColumn(entryColumn),
       m_nTargetColumn(EntryTargetColumn(entryColumn, weekdayNumber)),
       m_nRowCount(rowCount < 0 ? 0 : rowCount),
-      m_nRow(startRow) {}
+      // A start row that the table does not hold (a tap below the last row) is the first row.
+      m_nRow(startRow >= 0 && startRow < m_nRowCount ? startRow : 0) {}
 
 KeypadDisplay KeypadEntry::Start() {
     return ShowCurrentRow();
@@ -30,17 +31,37 @@ KeypadDisplay KeypadEntry::CorrectEntry() {
     return ShowEntry();
 }
 
-KeypadDisplay KeypadEntry::Enter() {
+void KeypadEntry::StoreTypedEntry() {
     // Column 0 is the description, and writing it would add a row: never a target. A stored
     // value on show is what the manager sees and passes over: it stays.
-    if (m_nTargetColumn > 0 && !m_bStoredOnShow) {
+    if (m_nTargetColumn > 0 && !m_bStoredOnShow && m_nRow >= 0 && m_nRow < m_nRowCount) {
         m_sheet.SetSheetCell(m_nRow, m_nTargetColumn, m_strEntry);
         m_sheet.UpdateGroupTotal(m_nRow, m_nEntryColumn);
     }
+    m_bStoredOnShow = true;
+}
+
+KeypadDisplay KeypadEntry::Enter() {
     return Down();
 }
 
+bool KeypadEntry::CancelEntry(KeypadDisplay* display) {
+    if (m_bStoredOnShow) {
+        return false;
+    }
+    *display = ShowCurrentRow();
+    // The row has not changed: only the box goes back to the stored value.
+    display->description.reset();
+    return true;
+}
+
+void KeypadEntry::Close() {
+    StoreTypedEntry();
+}
+
 KeypadDisplay KeypadEntry::Down() {
+    // Leaving a row never drops what its box shows: a typed entry is stored first.
+    StoreTypedEntry();
     ++m_nRow;
     // At or past the end (an empty table has no last row) the walk starts over at the top.
     if (m_nRow >= m_nRowCount) {
@@ -50,6 +71,7 @@ KeypadDisplay KeypadEntry::Down() {
 }
 
 KeypadDisplay KeypadEntry::Up() {
+    StoreTypedEntry();
     --m_nRow;
     if (m_nRow < 0 || m_nRow > m_nRowCount) {
         m_nRow = 0;
@@ -84,6 +106,7 @@ KeypadDisplay KeypadEntry::ShowCurrentRow() {
     display.description = m_sheet.GetSheetCell(m_nRow, 0);
     m_strEntry.clear();
     m_bStoredOnShow = true;
+    m_sheet.ShowEntryRow(m_nRow);
     return display;
 }
 

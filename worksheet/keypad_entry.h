@@ -19,6 +19,9 @@ class KeypadSheet {
     virtual void SetSheetCell(int row, int column, std::string_view text) = 0;
     // Recomputes the row's week total of a daily data type (1 or 10); nothing for others.
     virtual void UpdateGroupTotal(int row, int column) = 0;
+    // The keypad is now on `row`: the sheet marks that row, and only that one, so the manager
+    // always sees which item the digits go to.
+    virtual void ShowEntryRow(int row) = 0;
 };
 
 // New texts for the keypad's window; a member left empty keeps what the window shows.
@@ -54,12 +57,25 @@ class KeypadEntry {
     // A stored value on show is kept as it is; a typed entry (empty after Correct entry erases
     // the cell's value) is stored and the row's week total recomputed.
     KeypadDisplay Enter();
-    // Down: the next row; from the last row back to the first.
+    // Down: stores a typed entry as Enter does, then the next row; from the last row back to
+    // the first.
     KeypadDisplay Down();
-    // Up: the previous row; the first row stays the first row.
+    // Up: stores a typed entry as Enter does, then the previous row; the first row stays the
+    // first row.
     KeypadDisplay Up();
+    // Escape: with a typed entry the entry is dropped and the box shows the stored value again
+    // (returns true, the keypad stays open); with none it returns false and shows nothing new.
+    bool CancelEntry(KeypadDisplay* display);
+    // The keypad closing (its close box, or Escape with no typed entry): a typed entry is
+    // stored as Enter would store it, so closing never drops digits that the box shows.
+    void Close();
+    // True while the value box shows a typed entry rather than the current row's stored value:
+    // what Enter, Up, Down and closing would store.
+    bool HasTypedEntry() const { return !m_bStoredOnShow; }
 
   private:
+    // Stores a typed entry in the current row's target cell and recomputes the week total.
+    void StoreTypedEntry();
     KeypadDisplay ShowEntry();
     KeypadDisplay ShowCurrentRow();
 
@@ -71,7 +87,8 @@ class KeypadEntry {
     std::string m_strEntry;
     bool m_bBackspace = false;
     // The value box shows the current cell's stored value, not the buffer: Enter keeps it.
-    bool m_bStoredOnShow = false;
+    // Nothing is typed when the keypad opens.
+    bool m_bStoredOnShow = true;
 };
 
 }  // namespace tolvane

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/command_line_words.h"
+#include "host/dates.h"
 
 namespace tolvane {
 
@@ -24,6 +25,33 @@ std::string SheetFileHeaderLine() {
         line.push_back(',');
     }
     return line;
+}
+
+std::string_view DataTypeName(int entryColumn) {
+    switch (entryColumn) {
+        case kDataReceiving:
+            return "Receiving";
+        case kDataCredits:
+            return "Credits";
+        case kDataWaste:
+            return "Waste";
+        case kDataTransfers:
+            return "Transfers";
+        case kDataQoh:
+            return "QOH";
+        default:
+            return {};
+    }
+}
+
+std::string EntryTypeLine(int entryColumn, int weekdayNumber) {
+    std::string line(DataTypeName(entryColumn));
+    // Weekday numbers run Monday 1 to Sunday 7; day names Sunday 0 to Saturday 6.
+    std::string day = weekdayNumber >= 1 && weekdayNumber <= 7 ? DayName(weekdayNumber % 7) : "";
+    if (!line.empty() && !day.empty()) {
+        line += " - ";
+    }
+    return line + day;
 }
 
 bool IsDailyDataType(int entryColumn) {

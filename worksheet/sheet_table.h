@@ -44,6 +44,13 @@ inline constexpr int kDataWaste = 10;
 inline constexpr int kDataTransfers = 18;
 inline constexpr int kDataQoh = 19;
 
+// The name of a data type as its button shows it ("Receiving", "Waste", "Transfers", "QOH",
+// "Credits"); empty for an unknown code.
+std::string_view DataTypeName(int entryColumn);
+// The keypad's line that says what is being entered: the data type's name and the weekday of
+// the sheet date (1 Monday ... 7 Sunday), "Receiving - Thursday".
+std::string EntryTypeLine(int entryColumn, int weekdayNumber);
+
 // True for the two data types with a column per day and a week total (Receiving, Waste).
 bool IsDailyDataType(int entryColumn);
 // The column an entry of this data type writes on this weekday (1 Monday ... 7 Sunday): the

@@ -36,11 +36,24 @@ std::string UsagePrintFileName(std::string_view storeId, int weekOfYear) {
 }
 
 std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, const Date& sunday,
-                                 const Date& saturday, std::string_view storeId) {
+                                 const Date& saturday, std::string_view storeId,
+                                 std::string_view alignments, std::string_view legend) {
     // Laid out as the sheet's own: the printing program takes the title from the first quoted
     // piece and splits the heading line at its runs of blanks into week, dates and location.
-    return ControlRecordPrintParameters(usageFile, "Weekly Usage and Variance",
-                                        WeekText(weekOfYear, sunday, saturday), storeId);
+    // The alignments are a switch, which the program takes wherever it stands; the legend is
+    // one more heading line, printed under the others on every page.
+    std::string parameters = ControlRecordPrintParameters(
+        usageFile, "Weekly Usage and Variance", WeekText(weekOfYear, sunday, saturday), storeId);
+    if (!alignments.empty()) {
+        parameters += " -W";
+        parameters.append(alignments);
+    }
+    if (!legend.empty()) {
+        parameters += " \"";
+        parameters.append(legend);
+        parameters += '"';
+    }
+    return parameters;
 }
 
 void CUsageDlg::DoDataExchange(DataExchange& dx) {
@@ -70,14 +83,25 @@ std::vector<std::string> CUsageDlg::RowCells(const UsageRow& row) const {
     return cells;
 }
 
-std::string CUsageDlg::NotesText() const {
-    std::string text;
-    if (m_report.hasRecipes) {
-        text = "CHECK: Sold Use is off from Theoretical by more than " +
-               FormatHundredths(m_report.thresholdHundredths) + "%.";
-    } else {
-        text = "No recipe map " + std::string(kRecipeMapFile) + ": no theoretical use.";
+std::vector<int> CUsageDlg::ColumnFormats() const {
+    std::vector<int> formats;
+    for (const std::string& name : ColumnNames()) {
+        bool identifies = name == "Check" || name == "Item" || name == "InvN";
+        formats.push_back(identifies ? LVCFMT_LEFT : LVCFMT_RIGHT);
     }
+    return formats;
+}
+
+std::string CUsageDlg::CheckLegend() const {
+    if (m_report.hasRecipes) {
+        return std::string(kUsageCheckMark) + ": Sold Use is off from Theoretical by more than " +
+               FormatHundredths(m_report.thresholdHundredths) + "%.";
+    }
+    return "No recipe map " + std::string(kRecipeMapFile) + ": no theoretical use.";
+}
+
+std::string CUsageDlg::NotesText() const {
+    std::string text = CheckLegend();
     for (const std::string& note : m_report.notes) {
         text += ' ';
         text += note;
@@ -101,9 +125,10 @@ bool CUsageDlg::OnInitDialog() {
     // The CHECK mark and the item's name stay in view while the figures scroll.
     m_lstUsage.SetFrozenColumns(2);
     std::vector<std::string> names = ColumnNames();
+    std::vector<int> formats = ColumnFormats();
     for (int column = 0; column < static_cast<int>(names.size()); ++column) {
         m_lstUsage.AddColumn(names[column], column, -1,
-                             LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT);
+                             LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, formats[column]);
     }
     m_lstUsage.SetRedraw(false);
     for (int row = 0; row < static_cast<int>(m_report.rows.size()); ++row) {
@@ -142,8 +167,14 @@ void CUsageDlg::PrintUsage() {
                       " could not be written: " + writer.status().reason() + ".");
         return;
     }
+    // The print lines its numbers up as the screen does, and says what CHECK means.
+    std::string alignments;
+    for (int format : ColumnFormats()) {
+        alignments += format == LVCFMT_RIGHT ? 'R' : 'L';
+    }
     std::string parameters =
-        UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId);
+        UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId,
+                             alignments, CheckLegend());
     if (ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory) <= 32) {
         AfxMessageBox("Error Executing Shell Execute WorkSheet ");
     }

@@ -22,9 +22,13 @@ inline constexpr std::string_view kUsageCheckMark = "CHECK";
 std::string UsagePrintFileName(std::string_view storeId, int weekOfYear);
 
 // The parameter string of the report-printing program for a usage file: the file, the quoted
-// title, and the quoted file followed at once by the quoted week, dates and location line.
+// title, and the quoted file followed at once by the quoted week, dates and location line; then
+// the columns' alignments as the switch -W with one letter a column (L left, R right), and the
+// legend of the Check column as a quoted heading line of its own. An empty alignment or legend
+// leaves its piece out.
 std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, const Date& sunday,
-                                 const Date& saturday, std::string_view storeId);
+                                 const Date& saturday, std::string_view storeId,
+                                 std::string_view alignments = {}, std::string_view legend = {});
 
 class CUsageDlg : public Dialog {
   public:
@@ -47,7 +51,13 @@ class CUsageDlg : public Dialog {
     // then the usage columns.
     std::vector<std::string> ColumnNames() const;
     std::vector<std::string> RowCells(const UsageRow& row) const;
-    // The notes line: the threshold when there are recipes, then the report's notes.
+    // The list format of each column: the counts and quantities right-aligned, so that their
+    // digits line up; the mark, the item and its inventory number left-aligned.
+    std::vector<int> ColumnFormats() const;
+    // What the Check column's mark means (the threshold), or that there is no recipe map and
+    // so no mark: the notes line's first sentence and the printed legend.
+    std::string CheckLegend() const;
+    // The notes line: the legend, then the report's notes.
     std::string NotesText() const;
 
     std::string PrintFile() const { return UsagePrintFileName(m_strStoreId, m_nWeekOfYear); }

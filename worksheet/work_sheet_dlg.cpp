@@ -102,24 +102,30 @@ void CWorkSheetDlg::SetupSheetColumns() {
     m_lstSheet.DeleteAllItems();
     while (m_lstSheet.DeleteColumn(0)) {
     }
+    // The counts (the days, the totals, credits, transfers and QOH) are right-aligned so that
+    // their digits line up; the description and the identifying columns after QOH stay left.
     for (int column = 0; column < kSheetColumnCount; ++column) {
+        int format = column > kColumnDescription && column <= kDataQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
         m_lstSheet.AddColumn(kSheetListTitles[column], column, -1,
-                             LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT);
+                             LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, format);
     }
     for (int column = 0; column < kSheetColumnCount; ++column) {
         m_nSheetColumnWidth[column] = m_lstSheet.GetColumnWidth(column);
     }
 }
 
-void CWorkSheetDlg::OpenKeypad() {
+void CWorkSheetDlg::OpenKeypad(int startRow) {
     m_nRowCount = m_lstSheet.GetItemCount();
+    if (startRow < 0 || startRow >= m_nRowCount) {
+        startRow = 0;
+    }
     CDailyValuesDlg keypad;
     keypad.m_pSheet = this;
     keypad.m_nEntryColumn = m_nEntryColumn;
     keypad.m_nWeekdayNumber = m_nWeekdayNumber;
     keypad.m_nRowCount = m_nRowCount;
-    keypad.m_nStartRow = 0;
-    keypad.m_strDescription = GetSheetCell(0, kColumnDescription);
+    keypad.m_nStartRow = startRow;
+    keypad.m_strDescription = GetSheetCell(startRow, kColumnDescription);
     // The table is compared as Save would write it: an Enter that stores the value a cell
     // already held changes nothing that could be lost.
     std::vector<std::string> before = SheetFileLines();
@@ -138,9 +144,9 @@ std::vector<std::string> CWorkSheetDlg::SheetFileLines() const {
 }
 
 void CWorkSheetDlg::SelectDataType(int entryColumn) {
+    // A data type starts its walk at the first row; the keypad marks that row in the list.
     m_nEntryColumn = entryColumn;
-    m_lstSheet.SelectItem(1);
-    OpenKeypad();
+    OpenKeypad(0);
 }
 
 void CWorkSheetDlg::OnClickReceiving() {
@@ -163,8 +169,10 @@ void CWorkSheetDlg::OnClickCredits() {
     SelectDataType(kDataCredits);
 }
 
-void CWorkSheetDlg::OnClickList(const Notification&, long* result) {
-    OpenKeypad();
+void CWorkSheetDlg::OnClickList(const Notification& notification, long* result) {
+    // The keypad opens on the row the manager tapped, so that the digits go to the item the
+    // list marks; a tap below the last row starts at the first row.
+    OpenKeypad(notification.item);
     *result = 0;
 }
 
@@ -257,6 +265,10 @@ void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
 
 std::string CWorkSheetDlg::GetSheetCell(int row, int column) const {
     return m_lstSheet.GetItemText(row, column);
+}
+
+void CWorkSheetDlg::ShowEntryRow(int row) {
+    m_lstSheet.SelectOnly(row);
 }
 
 void CWorkSheetDlg::UpdateGroupTotal(int row, int column) {

@@ -30,6 +30,10 @@ inline constexpr std::string_view kSheetPrintProgram = "c:\\report\\Tabulo.exe";
 inline constexpr std::string_view kSheetPrintDirectory = "c:\\report";
 inline constexpr std::string_view kHelpProgramCheck = "c:\\POS\\Pagoret.exe";
 inline constexpr std::string_view kHelpDocument = "WorkSheetInv.rtf";
+// What Tolvane's windows say while they wait for the help program, so that a tap on them is
+// never met by silence and a minimised help window does not leave them looking frozen.
+inline constexpr std::string_view kHelpOpenCue =
+    "Help is open in its own window. Close Help to go on with the Work Sheet.";
 // WaitForProgram's time limit that means none.
 inline constexpr int kWaitNoLimit = -1;
 
@@ -81,8 +85,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // Empties the list and creates the 24 sheet columns, each as wide as its title plus 15
     // pixels, and records their widths.
     void SetupSheetColumns();
-    // Runs the keypad on the current data type, starting at the first row.
-    void OpenKeypad();
+    // Runs the keypad on the current data type, starting at `startRow` (the first row when the
+    // table has no such row).
+    void OpenKeypad(int startRow = 0);
 
     void OnClickReceiving();
     void OnClickWaste();
@@ -111,6 +116,8 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // Sets the week total of a daily data type (first column 1 or 10) for one row: the sum of
     // the counts of its seven day cells, "%d". Nothing for any other column.
     void UpdateGroupTotal(int row, int column) override;
+    // Marks the row the keypad is on as the list's one selected row and scrolls it into view.
+    void ShowEntryRow(int row) override;
 
     // --- The week's files ---
     // Names the week's file and fills the table from it. A week without a file starts from the
@@ -151,7 +158,8 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void ShowHelp();
     // Waits for a started program at most `timeoutMs` milliseconds (kWaitNoLimit: no limit)
     // and returns its exit code; -1 when the wait times out or fails, after a message box.
-    static int WaitForProgram(Process& process, int timeoutMs);
+    // `cue` is what the windows say meanwhile (the backend's wait).
+    static int WaitForProgram(Process& process, int timeoutMs, std::string_view cue = {});
 
   protected:
     bool OnInitDialog() override;

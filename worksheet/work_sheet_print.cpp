@@ -70,15 +70,15 @@ void CWorkSheetDlg::ShowHelp() {
         AfxMessageBox("Error executing Shell Execute");
         return;
     }
-    if (WaitForProgram(*process, kWaitNoLimit) == 1) {
+    if (WaitForProgram(*process, kWaitNoLimit, kHelpOpenCue) == 1) {
         AfxMessageBox("Zelm32.Exe returned an error");
     }
 }
 
-int CWorkSheetDlg::WaitForProgram(Process& process, int timeoutMs) {
+int CWorkSheetDlg::WaitForProgram(Process& process, int timeoutMs, std::string_view cue) {
     int exitCode = -1;
     // The windows are repainted while the help program runs, but take no input until it ends.
-    switch (CurrentBackend().WaitForProcess(process, timeoutMs, &exitCode)) {
+    switch (CurrentBackend().WaitForProcess(process, timeoutMs, &exitCode, cue)) {
         case WaitResult::kEnded:
             return exitCode;
         case WaitResult::kTimedOut:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -78,7 +79,7 @@ TEST_F(QtBackendWaitTest, RepaintsButTakesNoInputWhileTheProgramRuns) {
     QTimer::singleShot(400, [&] { paintsDuring = m_canvas->paints; });
 
     int exitCode = -1;
-    EXPECT_EQ(m_backend.WaitForProcess(*process, -1, &exitCode), WaitResult::kEnded);
+    EXPECT_EQ(m_backend.WaitForProcess(*process, -1, &exitCode, {}), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 3);
     ASSERT_GE(paintsBefore, 0) << "the timers did not run during the wait";
     EXPECT_GT(paintsDuring, paintsBefore);
@@ -96,18 +97,59 @@ TEST_F(QtBackendWaitTest, KeepsTheResultsOfTheWait) {
     std::unique_ptr<Process> process;
     ASSERT_GT(ShellStart(kChild, "sleep=700 exit=2", "", &process), 32);
     int exitCode = -1;
-    EXPECT_EQ(m_backend.WaitForProcess(*process, 0, &exitCode), WaitResult::kTimedOut);
+    EXPECT_EQ(m_backend.WaitForProcess(*process, 0, &exitCode, {}), WaitResult::kTimedOut);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(m_backend.WaitForProcess(*process, 100, &exitCode), WaitResult::kTimedOut);
+    EXPECT_EQ(m_backend.WaitForProcess(*process, 100, &exitCode, {}), WaitResult::kTimedOut);
     EXPECT_GE(clock.elapsed(), 100);
     EXPECT_LT(clock.elapsed(), 600);
-    EXPECT_EQ(m_backend.WaitForProcess(*process, 5000, &exitCode), WaitResult::kEnded);
+    EXPECT_EQ(m_backend.WaitForProcess(*process, 5000, &exitCode, {}), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 2);
     // An ended program gives its code again at once.
     exitCode = -1;
-    EXPECT_EQ(m_backend.WaitForProcess(*process, -1, &exitCode), WaitResult::kEnded);
+    EXPECT_EQ(m_backend.WaitForProcess(*process, -1, &exitCode, {}), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 2);
+}
+
+// While help is open a window that takes no input says so, and a tap on it is answered: the
+// banner flashes. Without the banner, a minimised help window leaves the program looking frozen.
+TEST_F(QtBackendWaitTest, ACueSaysWhatTheWindowsWaitForAndAnswersATap) {
+    std::unique_ptr<Process> process;
+    ASSERT_GT(ShellStart(kChild, "sleep=1000 exit=0", "", &process), 32);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString shown;
+    bool visible = false;
+    bool hourglass = true;
+    QVariant alerts;
+    QTimer::singleShot(100, [&] {
+        auto* cue = m_window.findChild<QLabel*>(QStringLiteral("waitCue"));
+        if (cue == nullptr) {
+            return;
+        }
+        shown = cue->text();
+        visible = cue->isVisible();
+        hourglass = QApplication::overrideCursor() != nullptr;
+        ClickAndPress(m_button);
+    });
+    QTimer::singleShot(300, [&] {
+        if (auto* cue = m_window.findChild<QLabel*>(QStringLiteral("waitCue"))) {
+            alerts = cue->property("alerts");
+        }
+    });
+    int exitCode = -1;
+    EXPECT_EQ(m_backend.WaitForProcess(*process, -1, &exitCode, "Help is open."),
+              WaitResult::kEnded);
+    EXPECT_EQ(shown, QStringLiteral("Help is open."));
+    EXPECT_TRUE(visible);
+    // The hourglass is lifted while the banner says why nothing responds, and comes back.
+    EXPECT_FALSE(hourglass);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    QApplication::restoreOverrideCursor();
+    EXPECT_GE(alerts.toInt(), 1);
+    // The banner goes with the wait, and the tap was not acted on.
+    QApplication::processEvents();
+    EXPECT_EQ(m_window.findChild<QLabel*>(QStringLiteral("waitCue")), nullptr);
+    EXPECT_EQ(m_nClicks, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace tolvane {
@@ -32,6 +34,34 @@ void PressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(&widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(&widget, &release);
+}
+
+void TapAt(QWidget& widget, const QPoint& pos) {
+    const QPointF local(pos);
+    const QPointF global = widget.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+QString RenderScreenToPng(const QList<QWidget*>& windows, const QString& name) {
+    QApplication::processEvents();
+    QDir dir(QStringLiteral(TOLVANE_BINARY_DIR "/screens"));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        return {};
+    }
+    QPixmap screen(1024, 768);
+    screen.fill(QColor(0x3A, 0x6E, 0xA5));
+    QPainter painter(&screen);
+    for (QWidget* window : windows) {
+        painter.drawPixmap(window->pos(), window->grab());
+    }
+    painter.end();
+    QString path = dir.filePath(name + QStringLiteral(".png"));
+    return screen.save(path) ? path : QString();
 }
 
 void TypeDigits(QWidget& widget, const QString& digits) {

@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/backend.h"
+#include "host/process.h"
 #include "host/system.h"
 #include "qt/qt_test_support.h"
 #include "res/control_ids.h"
@@ -214,6 +217,186 @@ TEST_F(WorkSheetSmokeTest, EscapeClosesOnlyTheKeypadAndTheSheetAsksBeforeClosing
                                        "\n\nSave them before the Work Sheet closes?"));
     const std::string saved = drive.ReadFile("C:\\Store\\WS\\WS123409.csv");
     EXPECT_NE(saved.find("\r\nHamburger Buns,,,,8,,,,8,"), std::string::npos) << saved;
+}
+
+// The rows the list marks, in order.
+QList<int> MarkedRows(QTableView& table) {
+    QList<int> rows;
+    for (const QModelIndex& index : table.selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// A tap on "Onions" enters Onions, the list marks the row the digits go to, and no typed digit
+// is lost without a sign: Escape takes it back first, Down and the close box store it.
+TEST_F(WorkSheetSmokeTest, ATapEntersTheTappedRowAndTheMarkFollowsTheKeypad) {
+    CWorkSheetDlg sheet;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "a window stayed open";
+        for (int i = 0; i < 5 && QApplication::activeModalWidget() != nullptr; ++i) {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->done(0);
+            }
+        }
+    });
+    watchdog.start(20000);
+
+    int keypadRuns = 0;
+    WhenModal([&] {
+        DialogWindow* sheetWindow = backend.WindowOf(&sheet);
+        ASSERT_NE(sheetWindow, nullptr);
+        auto* table = ControlWidget<QTableView>(*sheetWindow, sheet_ids::kList);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->index(7, 0).data().toString(), QStringLiteral("Onions"));
+        // The counts line up on the right, the description on the left.
+        EXPECT_EQ(table->model()->index(7, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+        EXPECT_EQ(table->model()->index(7, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignLeft);
+
+        // The list tells the sheet of the tap once the tap is over; the keypad opens then.
+        QRect onions = table->visualRect(table->model()->index(7, 0));
+        TapAt(*table->viewport(), onions.center());
+        WhenModal([&, sheetWindow, table] {
+            ++keypadRuns;
+            auto* keypadWindow = qobject_cast<DialogWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(keypadWindow, nullptr);
+            ASSERT_NE(keypadWindow, sheetWindow);
+            auto* box = ControlWidget<QLineEdit>(*keypadWindow, keypad_ids::kValue);
+            auto* description = ControlWidget<QLabel>(*keypadWindow, keypad_ids::kDescription);
+            EXPECT_EQ(description->text(), QStringLiteral("Onions"));
+            EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, keypad_ids::kEntryType)->text(),
+                      QStringLiteral("Receiving - Thursday"));
+            EXPECT_EQ(MarkedRows(*table), QList<int>{7});
+
+            // Escape with a typed digit takes it back and stays open.
+            TypeDigits(*box, QStringLiteral("6"));
+            EXPECT_EQ(box->text(), QStringLiteral("6"));
+            PressKey(*box, Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activeModalWidget(), keypadWindow);
+            EXPECT_EQ(box->text(), QString());
+            EXPECT_EQ(sheet.GetSheetCell(7, 4), "");
+
+            // Down stores the digit and the mark moves on with the keypad.
+            TypeDigits(*box, QStringLiteral("6"));
+            auto* down = ControlWidget<EnhancedButton>(*keypadWindow, keypad_ids::kDown);
+            TapAt(*down, down->rect().center());
+            EXPECT_EQ(sheet.GetSheetCell(7, 4), "6");
+            EXPECT_EQ(description->text(), QStringLiteral("Pickles"));
+            EXPECT_EQ(MarkedRows(*table), QList<int>{8});
+            EXPECT_EQ(table->model()->index(7, 4).data().toString(), QStringLiteral("6"));
+
+            // The close box stores what the box shows.
+            TypeDigits(*box, QStringLiteral("2"));
+            sheetWindow->move((1024 - sheetWindow->width()) / 2, 40);
+            keypadWindow->move(sheetWindow->x() + sheetWindow->width() - keypadWindow->width() - 20,
+                               sheetWindow->y() + 60);
+            EXPECT_FALSE(RenderScreenToPng({sheetWindow, keypadWindow},
+                                           QStringLiteral("work_sheet_keypad_1024x768"))
+                             .isEmpty());
+            EXPECT_FALSE(RenderToPng(*keypadWindow, QStringLiteral("keypad_tapped_row")).isEmpty());
+            keypadWindow->close();
+            EXPECT_EQ(sheet.GetSheetCell(8, 4), "2");
+
+            // Waste starts at the first row and marks it, not the second.
+            auto wasteStep = [&, table] {
+                ++keypadRuns;
+                auto* wasteKeypad = qobject_cast<DialogWindow*>(QApplication::activeModalWidget());
+                ASSERT_NE(wasteKeypad, nullptr);
+                EXPECT_EQ(ControlWidget<QLabel>(*wasteKeypad, keypad_ids::kDescription)->text(),
+                          QStringLiteral("Hamburger Buns"));
+                EXPECT_EQ(ControlWidget<QLabel>(*wasteKeypad, keypad_ids::kEntryType)->text(),
+                          QStringLiteral("Waste - Thursday"));
+                EXPECT_EQ(MarkedRows(*table), QList<int>{0});
+                PressKey(*wasteKeypad, Qt::Key_Escape);  // nothing typed: closes
+                WhenModal([&] { sheet.EndDialog(IDCANCEL); });
+            };
+            auto* waste = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kWaste);
+            WhenModal([waste, wasteStep] {
+                WhenModal(wasteStep);
+                TapAt(*waste, waste->rect().center());
+            });
+        });
+    });
+    backend.RunModal(sheet);
+    EXPECT_EQ(keypadRuns, 2);
+    EXPECT_EQ(sheet.GetSheetCell(0, 13), "");
+}
+
+// A name too long for its line wraps and, if need be, shrinks: it is never cut.
+TEST_F(WorkSheetSmokeTest, KeypadShowsAnItemsWholeName) {
+    CWorkSheetDlg sheet;
+    std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
+    for (const char* name : {"Hamburger Patties 4oz", "Chicken Breast Fillets Boneless 6oz",
+                             "Cups16ozPaperDoubleWallCarton500"}) {
+        sheet.SetSheetCell(0, kColumnDescription, name);  // a new first row
+        CDailyValuesDlg keypad;
+        keypad.m_pSheet = &sheet;
+        keypad.m_nEntryColumn = kDataCredits;
+        keypad.m_nWeekdayNumber = sheet.m_nWeekdayNumber;
+        keypad.m_nRowCount = sheet.m_lstSheet.GetItemCount();
+        keypad.m_strDescription = name;
+        std::unique_ptr<DialogWindow> keypadWindow(backend.Show(keypad));
+        QApplication::processEvents();
+        for (int id : {keypad_ids::kDescription, keypad_ids::kEntryType}) {
+            auto* label = ControlWidget<QLabel>(*keypadWindow, id);
+            ASSERT_NE(label, nullptr);
+            QRect room = label->contentsRect();
+            QRect needed = QFontMetrics(label->font())
+                               .boundingRect(QRect(0, 0, room.width(), 1000),
+                                             Qt::AlignLeft | Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), room.width()) << name << " " << id;
+            EXPECT_LE(needed.height(), room.height()) << name << " " << id;
+        }
+        EXPECT_EQ(ControlWidget<QLabel>(*keypadWindow, keypad_ids::kDescription)->text(),
+                  QString::fromLatin1(name));
+        EXPECT_FALSE(
+            RenderToPng(*keypadWindow,
+                        QStringLiteral("keypad_name_%1").arg(QString::fromLatin1(name).size()))
+                .isEmpty());
+    }
+}
+
+// While the help program runs the sheet says so across its top, and a tap on it is answered by
+// the banner, not met by silence; the tap does nothing else.
+TEST_F(WorkSheetSmokeTest, WhileHelpIsOpenTheSheetSaysSoAndAnswersATap) {
+    CWorkSheetDlg sheet;
+    std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
+    std::unique_ptr<Process> help;
+    ASSERT_GT(ShellStart(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child",
+                         "sleep=1000 exit=0", "", &help),
+              32);
+    QString cueText;
+    QVariant alerts;
+    QTimer::singleShot(150, [&] {
+        auto* cue = sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue"));
+        ASSERT_NE(cue, nullptr);
+        cueText = cue->text();
+        auto* receiving = ControlWidget<EnhancedButton>(*sheetWindow, sheet_ids::kReceiving);
+        QCoreApplication::postEvent(
+            receiving, new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
+                                       receiving->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                                       Qt::LeftButton, Qt::NoModifier));
+    });
+    QTimer::singleShot(350, [&] {
+        if (auto* cue = sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue"))) {
+            alerts = cue->property("alerts");
+            EXPECT_FALSE(
+                RenderToPng(*sheetWindow, QStringLiteral("work_sheet_help_open")).isEmpty());
+        }
+    });
+    EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*help, kWaitNoLimit, kHelpOpenCue), 0);
+    EXPECT_EQ(cueText, QString::fromLatin1(kHelpOpenCue.data(),
+                                           static_cast<qsizetype>(kHelpOpenCue.size())));
+    EXPECT_GE(alerts.toInt(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(sheetWindow->findChild<QLabel*>(QStringLiteral("waitCue")), nullptr);
 }
 
 TEST_F(WorkSheetSmokeTest, UsageShowsTheWeekWithItsFlaggedRowsMarked) {
