@@ -57,12 +57,14 @@ TEST_F(SheetTableTest, ColumnZeroAddsARowOtherColumnsSetCellsOfExistingRows) {
     EXPECT_EQ(sheet.GetSheetCell(7, 0), "");
 }
 
-TEST_F(SheetTableTest, ColumnsWidenToTheTextPlusOnePixelAndNeverShrink) {
+TEST_F(SheetTableTest, ColumnsWidenToTheTextPlusTheCellMarginAndNeverShrink) {
+    // A column is as wide as its widest text plus the 15 pixels the list leaves around a
+    // cell's text, as the recap's columns are: a name as wide as its column is never cut.
     const int title = 5 * kCharWidth + 15;  // "Mon  " and 15 pixels: 50
     sheet.SetSheetCell(0, 0, "Buns");
-    sheet.SetSheetCell(0, 1, std::string(7, '9'));  // 49 + 1: no wider than the title
+    sheet.SetSheetCell(0, 1, std::string(5, '9'));  // 35 + 15: no wider than the title
     EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(1), title);
-    sheet.SetSheetCell(0, 1, std::string(8, '9'));  // 56 + 1
+    sheet.SetSheetCell(0, 1, std::string(6, '9'));  // 42 + 15
     EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(1), 57);
     EXPECT_EQ(sheet.m_nSheetColumnWidth[1], 57);
     sheet.SetSheetCell(0, 1, "1");
@@ -78,7 +80,7 @@ TEST_F(SheetTableTest, CellTextsAreCutToThirtyNineCharacters) {
     sheet.SetSheetCell(0, 20, kLong);
     EXPECT_EQ(sheet.GetSheetCell(0, 0), kLong.substr(0, 39));
     EXPECT_EQ(sheet.GetSheetCell(0, 20), kLong.substr(0, 39));
-    EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(0), 39 * kCharWidth + 1);
+    EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(0), 39 * kCharWidth + 15);
 }
 
 TEST_F(SheetTableTest, GroupTotalAddsTheCountsOfTheSevenDayCells) {

@@ -246,6 +246,10 @@ bool CWorkSheetDlg::SaveEntries() {
     return true;
 }
 
+namespace {
+constexpr int kSheetCellMargin = 15;
+}  // namespace
+
 void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
     if (column < 0 || column >= kSheetColumnCount) {
         return;
@@ -256,7 +260,10 @@ void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
     if (!set) {
         return;
     }
-    int width = m_lstSheet.GetStringWidth(text) + 1;
+    // The cell's text plus the room the list leaves around a cell's text, as the recap's
+    // columns have: with a margin of one pixel a name as wide as its column is drawn cut
+    // ("Hamburger Bu..."), and two items that begin alike could not be told apart.
+    int width = m_lstSheet.GetStringWidth(text) + kSheetCellMargin;
     if (width > m_nSheetColumnWidth[column]) {
         m_nSheetColumnWidth[column] = width;
         m_lstSheet.SetColumnWidth(column, width);
