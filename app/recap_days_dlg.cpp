@@ -1,6 +1,8 @@
 #include "app/recap_days_dlg.h"
 
-#include "app/reports_dlg.h"
+#include <utility>
+
+#include "framework/backend.h"
 #include "host/process.h"
 #include "recap/recap_print.h"
 #include "res/control_ids.h"
@@ -39,7 +41,8 @@ std::string_view CompareCaption(CompareWith with) {
 
 }  // namespace
 
-CRecapDaysDlg::CRecapDaysDlg(CReportsDlg& recap) : Dialog(IDD_RECAP_DAYS), m_recap(recap) {
+CRecapDaysDlg::CRecapDaysDlg(RecapSession& session, RecapDaysHeadings headings)
+    : Dialog(IDD_RECAP_DAYS), m_session(session), m_headings(std::move(headings)) {
     m_options.everyDay = true;
 }
 
@@ -63,13 +66,17 @@ bool CRecapDaysDlg::OnInitDialog() {
     m_List.SetAltRowTextColor(MakeRgb(0, 0, 0));
     // Product, PLU and Description name each row while the date columns scroll.
     m_List.SetFrozenColumns(kRangeViewKeyColumns);
-    m_groups = RecapGroups(m_recap.RecapRows());
+    m_groups = RecapGroups(m_session.Rows());
     ShowView();
     return true;
 }
 
 void CRecapDaysDlg::ShowView() {
-    m_view = m_recap.BuildView(m_options);
+    {
+        // A comparison reads its period's files the first time it is shown.
+        CWaitCursor wait;
+        m_view = m_session.BuildView(m_options);
+    }
 
     m_List.SetRedraw(false);
     m_List.DeleteAllItems();
@@ -99,7 +106,7 @@ void CRecapDaysDlg::ShowView() {
     }
     m_List.SetRedraw(true);
 
-    std::vector<Date> dates = m_recap.RecapDates();
+    std::vector<Date> dates = m_session.Dates();
     std::string banner = dates.empty() ? std::string("Every day: no day in the range")
                                        : "Every day, " + IsoDateText(dates.front()) + " to " +
                                              IsoDateText(dates.back());
@@ -123,10 +130,10 @@ void CRecapDaysDlg::ShowNotes() {
     if (std::string filters = RangeViewFilterText(m_options); !filters.empty()) {
         lines.push_back("Shown: " + filters + ".");
     }
-    for (const std::string& note : m_recap.RangeNotesOfScan()) {
+    for (const std::string& note : m_session.Notes()) {
         lines.push_back(note);
     }
-    for (const std::string& note : m_recap.ComparedNotesOf(m_options.compare)) {
+    for (const std::string& note : m_session.ComparedNotesOf(m_options.compare)) {
         lines.push_back(note);
     }
     std::string text;
@@ -168,8 +175,7 @@ void CRecapDaysDlg::OnClickFind() {
 
 Status CRecapDaysDlg::WriteViewFile() {
     RangeViewOptions naming = m_options;
-    m_strViewFile =
-        RangeViewFileName(m_recap.m_strStoreNumber, m_recap.m_strStartQueueFile, naming);
+    m_strViewFile = m_session.ViewFileName(naming);
     Status written = WriteRangeView(m_strViewFile, m_view);
     m_strFileStatus = written.ok() ? "Written to " + m_strViewFile
                                    : "NOT written: " + m_strViewFile +
@@ -186,13 +192,13 @@ void CRecapDaysDlg::OnClickPrint() {
     if (!WriteViewFile().ok()) {
         return;
     }
-    std::vector<std::string> compared = m_recap.ComparedNotesOf(m_options.compare);
+    std::vector<std::string> compared = m_session.ComparedNotesOf(m_options.compare);
     const std::string heading =
         RangeViewHeading(m_options, compared.empty() ? std::string_view() : compared.front());
     std::string parameters =
         PrintParameters(m_strViewFile, RangeViewColumnLetters(m_view),
-                        {kDaysTitle, m_recap.m_strLocation1, m_recap.m_strLocation2,
-                         m_recap.m_strStartDate, m_recap.m_strStopDate, heading},
+                        {kDaysTitle, m_headings.location1, m_headings.location2,
+                         m_headings.startDate, m_headings.stopDate, heading},
                         kRangeViewKeyColumns);
     if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");

@@ -11,15 +11,23 @@
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "recap/range_view.h"
+#include "recap/recap_session.h"
 
 namespace tolvane {
 
-class CReportsDlg;
+// The printed view's headings that come from the main dialog: two location lines and the
+// range's dates as the person chose them.
+struct RecapDaysHeadings {
+    std::string location1;
+    std::string location2;
+    std::string startDate;
+    std::string stopDate;
+};
 
 class CRecapDaysDlg : public Dialog {
   public:
-    // The view shows the recap of `recap`, which outlives it.
-    explicit CRecapDaysDlg(CReportsDlg& recap);
+    // The view shows the recap of `session`, which outlives it.
+    CRecapDaysDlg(RecapSession& session, RecapDaysHeadings headings);
 
     RangeViewOptions m_options;         // starts as every day, no comparison, no filter
     RangeView m_view;                   // what the list shows
@@ -56,7 +64,8 @@ class CRecapDaysDlg : public Dialog {
     void OnOK() override;
 
   private:
-    CReportsDlg& m_recap;
+    RecapSession& m_session;
+    RecapDaysHeadings m_headings;
     int m_nGroup = -1;            // index into m_groups; -1 for every group
     std::string m_strFileStatus;  // what became of the view's file, for ShowNotes
 };

@@ -70,12 +70,11 @@ bool CReportsDlg::OnInitDialog() {
 }
 
 Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
-    bool local = ResolveServer(commandLine);
+    ResolveServer(commandLine);
     if (stageFiles) {
         StageFiles();
     }
-    m_strBDriveDir =
-        local ? std::string("C:\\BDrive\\") : "\\\\" + m_strServerName + "\\C\\BDrive\\";
+    m_strBDriveDir = QueueDirectoryOf(m_strRootDir);
 
     m_strLocation1 = m_strLocation2 = m_strLocation3 = m_strLocation4 = std::string(24, ' ');
     Status lookup = LookUpStoreLocation();
@@ -106,7 +105,8 @@ bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     // NetBIOS name is this computer too.
     bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName) ||
                  IsThisComputer(m_strServerName);
-    m_strRootDir = local ? std::string("C:\\") : "\\\\" + m_strServerName + "\\C\\";
+    m_bServerIsLocal = local;
+    m_strRootDir = ServerRootDirectory(local, m_strServerName);
     return local;
 }
 
@@ -158,7 +158,7 @@ void CReportsDlg::SetDisplayMode(int mode) {
 void CReportsDlg::ShowRecapNotes(std::string_view text) {
     // What the range lacks stays in sight whatever a button says of the file.
     std::string notes(text);
-    for (const std::string& note : m_rangeNotes) {
+    for (const std::string& note : m_session.Notes()) {
         notes += notes.empty() ? "" : "\n";
         notes += note;
     }
@@ -228,7 +228,7 @@ void CReportsDlg::RunSalesRecap() {
     // The result layout comes first, so it shows even when a step below fails.
     SetDisplayMode(1);
     // Nothing said of an earlier recap holds for this one.
-    m_rangeNotes.clear();
+    m_session.Reset();
     ShowRecapNotes("");
     m_stcRecapDays.SetWindowText("");
     PrepareRecapList();

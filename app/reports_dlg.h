@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recap_days_dlg.h"
 #include "controls/btn_enh.h"
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
@@ -15,6 +16,7 @@
 #include "recap/queue_scan.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
+#include "recap/recap_session.h"
 #include "recap/recap_table.h"
 
 namespace tolvane {
@@ -52,6 +54,7 @@ class CReportsDlg : public Dialog {
     bool m_bWorkSheet = false;
     std::string m_strComputerName;
     std::string m_strServerName;
+    bool m_bServerIsLocal = true;  // the POS server is this computer, by any of its names
 
     CSortListCtrl m_List;
     CMonthCalCtrl m_Calendar;
@@ -125,32 +128,41 @@ class CReportsDlg : public Dialog {
     // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
     // Day cells, then computes the total units; the list is filled once, at the end.
     void ScanQueueFiles();
+    // The recap as the last scan left it, on plain data (recap/recap_session.h): its range,
+    // scans, notes, comparisons and table. The views read it from here.
+    RecapSession& Session() { return m_session; }
+    const RecapSession& Session() const { return m_session; }
+    // The store the recap reads from, as the start-up found it.
+    StoreContext Store() const;
     // What the last scan found of its range, one note a line (recap/range_scan.h's
     // RangeNotes); the notes line shows them under whatever Write File or Print Display says.
-    const std::vector<std::string>& RangeNotesOfScan() const { return m_rangeNotes; }
+    const std::vector<std::string>& RangeNotesOfScan() const { return m_session.Notes(); }
     // Whether the last scan reached the queue directory (a server's share may be down); when
     // it did not, nothing was counted.
-    bool QueueDirectoryReached() const { return m_bQueueDirectoryReached; }
+    bool QueueDirectoryReached() const { return m_session.QueueDirectoryReached(); }
     // The recap's rows as the scan left them, in the definitions' order, for the views.
-    const std::vector<RecapRowCells>& RecapRows() const { return m_recapRows; }
-    const RangeScan& RangeOfRecap() const { return m_rangeScan; }
+    const std::vector<RecapRowCells>& RecapRows() const { return m_session.Rows(); }
+    const RangeScan& RangeOfRecap() const { return m_session.Scan(); }
     // The calendar dates of the recap's range; none when the stop date is before the start.
-    std::vector<Date> RecapDates() const;
-    // The scan of the period the recap is compared with, read on first use and kept for the
-    // recap; nullptr for CompareWith::kNothing or a reversed range.
-    const RangeScan* ComparedScan(CompareWith with);
-    // What goes with that comparison wherever it is shown (recap/range_view.h's
-    // ComparedNotes): its dates, and what its period lacks. None when ComparedScan is nullptr.
-    std::vector<std::string> ComparedNotesOf(CompareWith with);
+    std::vector<Date> RecapDates() const { return m_session.Dates(); }
+    // What goes with a comparison wherever it is shown (recap/range_view.h's ComparedNotes):
+    // its dates, and what its period lacks. None for no comparison or a reversed range.
+    std::vector<std::string> ComparedNotesOf(CompareWith with) {
+        return m_session.ComparedNotesOf(with);
+    }
     // The view of the recap's range with these options (recap/range_view.h).
-    RangeView BuildView(const RangeViewOptions& options);
+    RangeView BuildView(const RangeViewOptions& options) { return m_session.BuildView(options); }
     // Writes that view to `path` (recap/range_view.h's WriteRangeView), row by row as it is
     // made, so that a view of a long range never stands whole in memory.
-    Status WriteView(std::string_view path, const RangeViewOptions& options);
+    Status WriteView(std::string_view path, const RangeViewOptions& options) {
+        return m_session.WriteView(path, options);
+    }
     // Opens the every-day view of the recap on screen.
     void OnClickEveryDay();
-    // Fills column 5: Sold times Units on item rows, the group's sum on subtotal rows.
-    void ComputeTotalUnits();
+    // What the every-day view prints from this dialog: location lines and the chosen dates.
+    RecapDaysHeadings DaysHeadings() const {
+        return {m_strLocation1, m_strLocation2, m_strStartDate, m_strStopDate};
+    }
     // Writes the recap file and says on the notes line where it went; when it cannot be
     // written, a message says why and the earlier file stays as it was.
     void OnClickWriteFile();
@@ -171,7 +183,6 @@ class CReportsDlg : public Dialog {
     std::string BuildPrintParameters(std::string_view title, std::string_view file) const;
     // Starts the printing program with m_strPrintParameters; true when it started.
     bool RunPrintTool();
-    // Puts a text on the recap's notes line.
     // Puts a text on the recap's notes line, with the notes on the scan's range below it.
     void ShowRecapNotes(std::string_view text);
 
@@ -190,21 +201,8 @@ class CReportsDlg : public Dialog {
     // Tells that the recap file m_strRecapFile was not written, and so the recap not `action`:
     // on the notes line and in a message.
     void TellRecapFileFailure(std::string_view action, const Status& status);
-    // Adds the scan's tally to the Sold and Day cells of the rows that sold.
-    void WriteTallyToCells();
-
-    // The queue files of `start` to `stop` (ListQueueFilesOfRange); the facts for the notes
-    // on that range are filled in `facts`.
-    RangeQueueFiles ListRange(const Date& start, const Date& stop, RangeNoteFacts* facts) const;
-
-    RangeScan m_rangeScan;         // the recap's range, file by file
-    RangeScan m_comparedScans[2];  // the previous period and the year earlier, when read
-    std::vector<std::string> m_comparedNotes[2];
-    bool m_bComparedRead[2] = {false, false};
-    std::vector<RecapRowCells> m_recapRows;
-    std::vector<std::string> m_rangeNotes;
+    RecapSession m_session;
     bool m_bDefinitionsRead = false;
-    bool m_bQueueDirectoryReached = false;
 };
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "recap/range_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -83,19 +84,53 @@ std::vector<Date> DatesOfRange(const Date& start, const Date& stop) {
     return dates;
 }
 
-void RangeScan::Run(std::string_view directory, std::vector<std::string> names,
-                    const std::vector<std::string_view>& plus, bool fileByFile) {
-    m_files.clear();
-    m_files.reserve(names.size());
-    m_tally.Reset(plus, fileByFile ? static_cast<int>(names.size()) : 1);
+namespace {
+
+// Reads each of `names` once through `counts` into `tally`: file by file, the first file as
+// day 1, or with `oneDay` every file as day 1.
+std::vector<RangeFile> ReadFiles(std::string_view directory, std::vector<std::string> names,
+                                 const std::vector<std::string_view>& plus,
+                                 const QueueCounts& counts, bool oneDay, SalesTally* tally) {
+    std::vector<RangeFile> files;
+    files.reserve(names.size());
+    tally->Reset(plus, oneDay ? 1 : static_cast<int>(names.size()));
     for (std::string& name : names) {
         RangeFile file;
         file.date = QueueFileDate(name);
-        int day = fileByFile ? static_cast<int>(m_files.size()) + 1 : 1;
-        file.read = CountQueueFile(std::string(directory) + name, day, &m_tally);
+        int day = oneDay ? 1 : static_cast<int>(files.size()) + 1;
+        file.read = counts.Count(std::string(directory) + name, day, tally);
         file.name = std::move(name);
-        m_files.push_back(std::move(file));
+        files.push_back(std::move(file));
     }
+    return files;
+}
+
+class PosQueueFileCounts : public QueueCounts {
+  public:
+    bool Count(std::string_view path, int day, SalesTally* tally) const override {
+        return CountQueueFile(path, day, tally);
+    }
+};
+
+}  // namespace
+
+const QueueCounts& QueueFileCounts() {
+    static const PosQueueFileCounts counts;
+    return counts;
+}
+
+void RangeScan::Run(std::string_view directory, std::vector<std::string> names,
+                    const std::vector<std::string_view>& plus, const QueueCounts& counts) {
+    m_files = ReadFiles(directory, std::move(names), plus, counts, false, &m_tally);
+}
+
+void PeriodTotals::Run(std::string_view directory, std::vector<std::string> names,
+                       const std::vector<std::string_view>& plus, const QueueCounts& counts) {
+    m_files = ReadFiles(directory, std::move(names), plus, counts, true, &m_tally);
+}
+
+bool AnyFileRead(const std::vector<RangeFile>& files) {
+    return std::any_of(files.begin(), files.end(), [](const RangeFile& file) { return file.read; });
 }
 
 std::int64_t RangeScan::FileQuantity(int row, int file) const {
@@ -161,7 +196,8 @@ std::string DayColumnsText(const RangeScan& scan) {
     return text;
 }
 
-std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan& scan) {
+std::vector<std::string> RangeNotes(const RangeNoteFacts& facts,
+                                    const std::vector<RangeFile>& files) {
     std::vector<std::string> notes;
     if (DaysFromCivil(facts.stop) < DaysFromCivil(facts.start)) {
         notes.push_back("The stop date " + IsoDateText(facts.stop) + " is before the start date " +
@@ -181,7 +217,7 @@ std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan
     std::map<long long, int> filesOfDay;
     std::vector<Date> unread;
     std::string undated;
-    for (const RangeFile& file : scan.Files()) {
+    for (const RangeFile& file : files) {
         if (!IsValidDate(file.date)) {
             // A name whose date key falls in the range without being a day of the calendar:
             // the recap counts it, but no date column can hold it.

@@ -1,7 +1,8 @@
 #pragma once
-// The recap's range seen whole. One scan reads each queue file of the range once and keeps its
-// sales file by file; the recap's Day1 to Day7, the every-day view (one column per calendar
-// date), the comparison with another period and the notes on the range are all taken from it.
+// The scans of a period's queue files. The recap's range is read once, file by file
+// (RangeScan): the recap's Day1 to Day7, the every-day view (one column per calendar date) and
+// the notes on the range are all taken from it. A compared period keeps only its totals
+// (PeriodTotals). Both read their files through one seam, QueueCounts.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,15 +32,27 @@ std::string DateListText(const std::vector<Date>& dates);
 // Every calendar date from `start` to `stop`, both included; none when stop is before start.
 std::vector<Date> DatesOfRange(const Date& start, const Date& stop);
 
+// Where a queue file's counts come from: the one seam between the views and the files of a
+// period. Count reads the file `path` (a Windows path) and adds its item sales to day `day` of
+// `tally`; false when the file could not be read, which counts nothing.
+class QueueCounts {
+  public:
+    virtual ~QueueCounts() = default;
+    virtual bool Count(std::string_view path, int day, SalesTally* tally) const = 0;
+};
+// The POS queue files themselves, counted line by line (recap/queue_scan.h's CountQueueFile).
+const QueueCounts& QueueFileCounts();
+
+// The recap's own range, file by file: the Day columns, the every-day view and the notes on
+// the range are taken from it.
 class RangeScan {
   public:
     // Reads the files `names` of `directory` (a Windows path ending in a backslash), given in
-    // the order QueueFilesOfRange gives them, each once, for the recap rows whose PLU cell
-    // texts are `plus`. Nothing of an earlier scan remains. With `fileByFile` false only the
-    // range's totals are kept (SoldQuantity), as a comparison needs: every file counts as the
-    // first, and the per-file figures below are not to be asked for.
+    // the order QueueFilesOfRange gives them, each once through `counts`, for the recap rows
+    // whose PLU cell texts are `plus`. Nothing of an earlier scan remains.
     void Run(std::string_view directory, std::vector<std::string> names,
-             const std::vector<std::string_view>& plus, bool fileByFile = true);
+             const std::vector<std::string_view>& plus,
+             const QueueCounts& counts = QueueFileCounts());
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }
@@ -57,6 +70,28 @@ class RangeScan {
     std::vector<RangeFile> m_files;
     SalesTally m_tally;  // one day per file
 };
+
+// A compared period seen only as its totals, which is all a comparison shows: every file is
+// counted into one day, so a period of any length takes the memory of one.
+class PeriodTotals {
+  public:
+    // As RangeScan::Run.
+    void Run(std::string_view directory, std::vector<std::string> names,
+             const std::vector<std::string_view>& plus,
+             const QueueCounts& counts = QueueFileCounts());
+
+    const std::vector<RangeFile>& Files() const { return m_files; }
+    int RowCount() const { return m_tally.RowCount(); }
+    // The sales of `row` over the whole period.
+    std::int64_t SoldQuantity(int row) const { return m_tally.SoldQuantity(row); }
+
+  private:
+    std::vector<RangeFile> m_files;
+    SalesTally m_tally;  // one day for the whole period
+};
+
+// True when at least one of `files` was read: only then has the period figures.
+bool AnyFileRead(const std::vector<RangeFile>& files);
 
 // The recap Day column of the file with index `file` (from 0) of the range.
 inline int RecapDayOfFile(int file) {
@@ -81,6 +116,8 @@ struct RangeNoteFacts {
     std::string_view directory;  // the queue directory, as the program names it
     std::string_view server;     // the POS server's name; empty when it is this computer
 };
-std::vector<std::string> RangeNotes(const RangeNoteFacts& facts, const RangeScan& scan);
+// `files` are those the period's scan read (RangeScan's or PeriodTotals' Files()).
+std::vector<std::string> RangeNotes(const RangeNoteFacts& facts,
+                                    const std::vector<RangeFile>& files);
 
 }  // namespace tolvane

@@ -118,11 +118,6 @@ bool ComparedPeriod(const Date& start, const Date& stop, CompareWith with, Date*
     return false;
 }
 
-bool AnyFileRead(const RangeScan& scan) {
-    return std::any_of(scan.Files().begin(), scan.Files().end(),
-                       [](const RangeFile& file) { return file.read; });
-}
-
 std::string ComparedPeriodName(CompareWith with, const Date& otherStart, const Date& otherStop) {
     return std::string(with == CompareWith::kPreviousPeriod ? "Previous period "
                                                             : "Year earlier ") +
@@ -130,7 +125,7 @@ std::string ComparedPeriodName(CompareWith with, const Date& otherStart, const D
 }
 
 std::vector<std::string> ComparedNotes(CompareWith with, const RangeNoteFacts& facts,
-                                       const RangeScan& other) {
+                                       const PeriodTotals& other) {
     std::vector<std::string> notes;
     if (with == CompareWith::kNothing) {
         return notes;
@@ -138,10 +133,10 @@ std::vector<std::string> ComparedNotes(CompareWith with, const RangeNoteFacts& f
     notes.push_back("Compared with " + std::string(ComparedWithText(with)) + ", " +
                     IsoDateText(facts.start) + " to " + IsoDateText(facts.stop) + ".");
     const std::string name = ComparedPeriodName(with, facts.start, facts.stop) + ": ";
-    for (const std::string& note : RangeNotes(facts, other)) {
+    for (const std::string& note : RangeNotes(facts, other.Files())) {
         notes.push_back(name + note);
     }
-    if (!AnyFileRead(other)) {
+    if (!AnyFileRead(other.Files())) {
         notes.push_back(name +
                         "not one queue file was read, so PrevSold and Change are left empty.");
     }
@@ -183,12 +178,12 @@ namespace {
 // only one row of cells is held at any time, however many dates the view has.
 template <typename TakeRow>
 void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
-                   const std::vector<Date>& dates, const RangeScan* other,
+                   const std::vector<Date>& dates, const PeriodTotals* other,
                    const RangeViewOptions& options, std::vector<std::string>* titles,
                    TakeRow&& take) {
     const bool compared = options.compare != CompareWith::kNothing && other != nullptr;
     // A period of which no file was read has no figures to compare with.
-    const bool otherFigures = compared && AnyFileRead(*other);
+    const bool otherFigures = compared && AnyFileRead(other->Files());
     for (int column = 0; column < kLeadingColumns; ++column) {
         titles->push_back(column == kRecapColumnTotalUnits ? "TlUnitsSold"
                                                            : kRecapColumns[column].title);
@@ -294,7 +289,7 @@ void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
 }  // namespace
 
 RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
-                         const std::vector<Date>& dates, const RangeScan* other,
+                         const std::vector<Date>& dates, const PeriodTotals* other,
                          const RangeViewOptions& options) {
     RangeView view;
     MakeRangeView(rows, scan, dates, other, options, &view.titles,
@@ -306,7 +301,7 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
 }
 
 Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
-                      const RangeScan& scan, const std::vector<Date>& dates, const RangeScan* other,
+                      const RangeScan& scan, const std::vector<Date>& dates, const PeriodTotals* other,
                       const RangeViewOptions& options) {
     TextFileWriter writer;
     if (!writer.Open(path)) {

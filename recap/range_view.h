@@ -47,10 +47,7 @@ std::string ComparedPeriodName(CompareWith with, const Date& otherStart, const D
 // each after ComparedPeriodName and ": ", and when not one of its queue files was read, that
 // PrevSold and Change are left empty.
 std::vector<std::string> ComparedNotes(CompareWith with, const RangeNoteFacts& facts,
-                                       const RangeScan& other);
-
-// True when at least one queue file of the scan was read: only then has the period figures.
-bool AnyFileRead(const RangeScan& scan);
+                                       const PeriodTotals& other);
 
 struct RangeViewOptions {
     bool everyDay = false;  // one column per date instead of the recap's Day1 to Day7
@@ -92,7 +89,7 @@ struct RangeView {
 // `dates` the range's calendar dates; `other` the compared period's scan (used only when
 // options.compare is not kNothing).
 RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
-                         const std::vector<Date>& dates, const RangeScan* other,
+                         const std::vector<Date>& dates, const PeriodTotals* other,
                          const RangeViewOptions& options);
 
 // The names of the recap's groups, in order: each subtotal row's description, and "" for rows
@@ -119,7 +116,7 @@ Status WriteRangeView(std::string_view path, const RangeView& view);
 // a path of this host, or standard output), each row as it is made: a view of a long range
 // never stands whole in memory. Replaced whole or not at all, lines ending in CR LF.
 Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
-                      const RangeScan& scan, const std::vector<Date>& dates, const RangeScan* other,
+                      const RangeScan& scan, const std::vector<Date>& dates, const PeriodTotals* other,
                       const RangeViewOptions& options);
 
 // The longest range whose every-day view is made: a hundred years of dates. A longer one

@@ -217,6 +217,7 @@ TEST_F(RecapViewsTest, EachNoteOfTheRange) {
         dlg.m_strRootDir = c.root;
         dlg.m_strBDriveDir = std::string(c.root) + "BDrive\\";
         dlg.m_strServerName = "REG1";
+        dlg.m_bServerIsLocal = std::string_view(c.root) == "C:\\";
         drive.MakeDirectories("C:\\BDrive");
         drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", "A,00101,a,0,1,\r\n");
         for (std::size_t i = 0; i < c.files.size(); ++i) {
@@ -454,6 +455,7 @@ TEST_F(RecapViewsTest, AServerDownIsToldForTheComparedPeriodToo) {
     m_dlg.m_strRootDir = "\\\\REG1\\C\\";
     m_dlg.m_strBDriveDir = "\\\\REG1\\C\\BDrive\\";
     m_dlg.m_strServerName = "REG1";
+    m_dlg.m_bServerIsLocal = false;
     RunRecap({2026, 12, 6}, {2026, 12, 6});
     const std::string down =
         "The queue directory \\\\REG1\\C\\BDrive\\ cannot be reached: is the POS server REG1 on "

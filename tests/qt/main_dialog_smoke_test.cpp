@@ -305,7 +305,7 @@ TEST_F(MainDialogSmokeTest, EveryDayTellsItsRangeItsComparisonAndItsFilter) {
 
     // The Every Day button runs the dialog modally; here it is shown as a window of its own,
     // so that the test can press its buttons.
-    CRecapDaysDlg days(dlg);
+    CRecapDaysDlg days(dlg.Session(), dlg.DaysHeadings());
     std::unique_ptr<DialogWindow> daysWindow(backend.Show(days));
     auto* table = ControlWidget<QTableView>(*daysWindow, days_ids::kList);
     auto* notes = ControlWidget<QLabel>(*daysWindow, days_ids::kNotes);
@@ -370,7 +370,7 @@ TEST_F(MainDialogSmokeTest, EveryDayOnTheDemoStore) {
     auto* calendar = ControlWidget<QCalendarWidget>(*window, reports_ids::kCalendar);
     emit calendar->clicked(QDate(2026, 12, 6));
     emit calendar->clicked(QDate(2026, 12, 12));
-    CRecapDaysDlg days(dlg);
+    CRecapDaysDlg days(dlg.Session(), dlg.DaysHeadings());
     std::unique_ptr<DialogWindow> daysWindow(backend.Show(days));
     auto* notes = ControlWidget<QLabel>(*daysWindow, days_ids::kNotes);
     EXPECT_EQ(notes->text(), QStringLiteral("No queue file for 1 day: 2026-12-08."));

@@ -143,7 +143,7 @@ TEST_F(ViewsFitTest, MaximisedEveryDayShowsTheWholeWeekAndKeepsTheNamesOnLongerR
     std::unique_ptr<DialogWindow> main = Recap(dlg, QDate(2026, 12, 6), QDate(2026, 12, 12));
     ASSERT_TRUE(backend.messages.empty());
 
-    CRecapDaysDlg days(dlg);
+    CRecapDaysDlg days(dlg.Session(), dlg.DaysHeadings());
     std::unique_ptr<DialogWindow> window(backend.Show(days));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     const QSize smallest = window->minimumSize();
@@ -210,7 +210,7 @@ TEST_F(ViewsFitTest, HeaderClicksSortByKindReverseOnlyTheSameColumnAndShowTheTop
     WriteDemoStore(10);
     CReportsDlg dlg;
     std::unique_ptr<DialogWindow> main = Recap(dlg, QDate(2026, 12, 6), QDate(2026, 12, 12));
-    CRecapDaysDlg days(dlg);
+    CRecapDaysDlg days(dlg.Session(), dlg.DaysHeadings());
     std::unique_ptr<DialogWindow> window(backend.Show(days));
     auto* table = ControlWidget<ReportTableView>(*window, days_ids::kList);
     ASSERT_NE(table, nullptr);
@@ -286,7 +286,7 @@ TEST_F(ViewsFitTest, TheFindBoxTakesTypingAndPasting) {
     WriteDemoStore(10);
     CReportsDlg dlg;
     std::unique_ptr<DialogWindow> main = Recap(dlg, QDate(2026, 12, 6), QDate(2026, 12, 12));
-    CRecapDaysDlg days(dlg);
+    CRecapDaysDlg days(dlg.Session(), dlg.DaysHeadings());
     std::unique_ptr<DialogWindow> window(backend.Show(days));
     window->show();
     auto* find = ControlWidget<QLineEdit>(*window, days_ids::kFindText);

@@ -87,7 +87,24 @@ void ReferenceScanQueueFiles(CReportsDlg& dialog) {
         ++dialog.m_nDayCount;
         TallyFile(dialog, file.second);
     }
-    dialog.ComputeTotalUnits();
+    // Total units: Sold times Units on an item row, its group's sum on a subtotal row, each
+    // held within an int.
+    auto clamp = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
+    std::int64_t sum = 0;
+    for (int row = 0; row < dialog.m_nItemCount; ++row) {
+        if (dialog.m_List.GetItemText(row, 0).empty()) {
+            dialog.SetRecapCell(row, 5, FormatCount(clamp(sum)));
+            sum = 0;
+            continue;
+        }
+        int total = clamp(std::int64_t{ParseCount(dialog.m_List.GetItemText(row, 3))} *
+                          ParseCount(dialog.m_List.GetItemText(row, 4)));
+        dialog.SetRecapCell(row, 5, FormatCount(total));
+        sum += total;
+    }
 }
 
 }  // namespace tolvane

@@ -1,0 +1,155 @@
+#include "recap/recap_session.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "host/text.h"
+#include "recap/queue_line.h"
+
+namespace tolvane {
+
+std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName) {
+    return serverIsLocal ? std::string("C:\\") : "\\\\" + std::string(serverName) + "\\C\\";
+}
+
+std::string QueueDirectoryOf(std::string_view rootDirectory) {
+    return std::string(rootDirectory) + "BDrive\\";
+}
+
+void CountIntoTable(const RangeScan& scan, std::vector<RecapRowCells>* rows) {
+    const int counted = std::min(static_cast<int>(rows->size()), scan.RowCount());
+    for (int row = 0; row < counted; ++row) {
+        std::int64_t sold = scan.SoldQuantity(row);
+        if (sold == 0) {
+            // Quantities are 1 to 9, so a row without a sale has no count; its cells keep
+            // their texts.
+            continue;
+        }
+        auto& cells = (*rows)[row].cells;
+        cells[kRecapColumnSold] = AddToCountCell(cells[kRecapColumnSold], sold);
+        for (int day = 1; day <= SalesTally::kDayCount; ++day) {
+            std::int64_t quantity = scan.RecapDayQuantity(row, day);
+            if (quantity != 0) {
+                std::string& cell = cells[kRecapColumnDay1 + day - 1];
+                cell = AddToCountCell(cell, quantity);
+            }
+        }
+    }
+    ComputeTotalUnits(rows);
+}
+
+void ComputeTotalUnits(std::vector<RecapRowCells>* rows) {
+    std::int64_t sum = 0;
+    for (RecapRowCells& row : *rows) {
+        auto& cells = row.cells;
+        if (cells[kRecapColumnProduct].empty()) {
+            // A subtotal row closes its group.
+            cells[kRecapColumnTotalUnits] = FormatCount(ClampCount(sum));
+            sum = 0;
+            continue;
+        }
+        int total = ItemTotalUnits(cells[kRecapColumnSold], cells[kRecapColumnUnits]);
+        cells[kRecapColumnTotalUnits] = FormatCount(total);
+        sum += total;
+    }
+}
+
+void RecapSession::Reset() {
+    m_startQueueFile.clear();
+    m_stopQueueFile.clear();
+    m_scan = RangeScan();
+    m_notes.clear();
+    m_reached = false;
+    m_rows.clear();
+    m_compared.clear();
+}
+
+void RecapSession::Run(const StoreContext& store, std::string_view startQueueFile,
+                       std::string_view stopQueueFile, std::vector<RecapRowCells> rows) {
+    Reset();
+    m_store = store;
+    m_startQueueFile = std::string(startQueueFile);
+    m_stopQueueFile = std::string(stopQueueFile);
+    m_rows = std::move(rows);
+    for (RecapRowCells& row : m_rows) {
+        row.startSold = row.cells[kRecapColumnSold];
+    }
+
+    RangeNoteFacts facts;
+    RangeQueueFiles files =
+        ListRange(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), &facts);
+    m_reached = files.reached;
+    m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus());
+    m_notes = RangeNotes(facts, m_scan.Files());
+    if (files.anyListed) {
+        CountIntoTable(m_scan, &m_rows);
+    }
+}
+
+std::vector<Date> RecapSession::Dates() const {
+    return DatesOfRange(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile));
+}
+
+std::vector<std::string_view> RecapSession::Plus() const {
+    std::vector<std::string_view> plus;
+    plus.reserve(m_rows.size());
+    for (const RecapRowCells& row : m_rows) {
+        plus.push_back(row.cells[kRecapColumnPlu]);
+    }
+    return plus;
+}
+
+RangeQueueFiles RecapSession::ListRange(const Date& start, const Date& stop,
+                                        RangeNoteFacts* facts) const {
+    RangeQueueFiles files = ListQueueFilesOfRange(m_store.queueDirectory, QueueFileName(start),
+                                                  QueueFileName(stop));
+    facts->start = start;
+    facts->stop = stop;
+    facts->directoryReached = files.reached;
+    facts->directory = m_store.queueDirectory;
+    facts->server = m_store.serverIsLocal ? std::string_view() : m_store.serverName;
+    return files;
+}
+
+const PeriodTotals* RecapSession::Compared(CompareWith with) {
+    Date start;
+    Date stop;
+    if (!ComparedPeriod(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), with,
+                        &start, &stop)) {
+        return nullptr;
+    }
+    auto found = m_compared.find(with);
+    if (found == m_compared.end()) {
+        RangeNoteFacts facts;
+        RangeQueueFiles files = ListRange(start, stop, &facts);
+        ComparedRead& read = m_compared[with];
+        read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus());
+        read.notes = ComparedNotes(with, facts, read.totals);
+        return &read.totals;
+    }
+    return &found->second.totals;
+}
+
+std::vector<std::string> RecapSession::ComparedNotesOf(CompareWith with) {
+    if (Compared(with) == nullptr) {
+        return {};
+    }
+    return m_compared[with].notes;
+}
+
+RangeView RecapSession::BuildView(const RangeViewOptions& options) {
+    const PeriodTotals* other = Compared(options.compare);
+    return BuildRangeView(m_rows, m_scan, Dates(), other, options);
+}
+
+Status RecapSession::WriteView(std::string_view path, const RangeViewOptions& options) {
+    const PeriodTotals* other = Compared(options.compare);
+    return WriteRangeView(path, m_rows, m_scan, Dates(), other, options);
+}
+
+std::string RecapSession::ViewFileName(const RangeViewOptions& options) const {
+    return RangeViewFileName(m_store.storeNumber, m_startQueueFile, options);
+}
+
+}  // namespace tolvane
