@@ -1,7 +1,6 @@
 // Loading the sales definitions (recap/sales_definitions.h) into the recap table's rows.
 #include "app/reports_dlg.h"
 #include "host/csv_fields.h"
-#include "host/text_file.h"
 #include "recap/sales_definitions.h"
 
 namespace tolvane {
@@ -11,32 +10,23 @@ std::string_view CReportsDlg::GetCsvField(std::string_view line, int n) {
 }
 
 void CReportsDlg::LoadSalesDefinitions() {
-    TextFileReader reader;
-    m_bDefinitionsRead = reader.Open(kSalesDefinitionFile);
+    std::vector<RecapRowCells> rows;
+    m_bDefinitionsRead = LoadRecapRows(&rows);
+    m_nItemCount = 0;
     if (!m_bDefinitionsRead) {
         AfxMessageBox(" Sales definition file missing");
-        m_nItemCount = 0;
         return;
     }
-    m_nItemCount = 0;
-    int row = 0;
     // The rows are filled in one go; the list is redrawn once at the end.
     m_List.SetRedraw(false);
-    std::string_view line;
-    DefinitionFields fields;
-    while (reader.ReadLine(&line)) {
-        if (!ParseDefinitionLine(line, &fields)) {
-            continue;
-        }
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         // Column 0 first: it creates the row.
         for (int field = 0; field < kDefinitionFieldCount; ++field) {
-            SetRecapCell(row, field, fields[field]);
+            SetRecapCell(row, field, rows[row].cells[field]);
         }
-        ++row;
     }
-    m_nItemCount = row;
+    m_nItemCount = static_cast<int>(rows.size());
     m_List.SetRedraw(true);
-    reader.Close();
 }
 
 }  // namespace tolvane

@@ -1,4 +1,5 @@
 #include "app/reports_dlg.h"
+#include "app/store_context.h"
 
 #include "app/about_dlg.h"
 #include "host/command_line_words.h"
@@ -74,7 +75,6 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
     if (stageFiles) {
         StageFiles();
     }
-    m_strBDriveDir = QueueDirectoryOf(m_strRootDir);
 
     m_strLocation1 = m_strLocation2 = m_strLocation3 = m_strLocation4 = std::string(24, ' ');
     Status lookup = LookUpStoreLocation();
@@ -87,27 +87,14 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
 }
 
 bool CReportsDlg::ResolveServer(std::string_view commandLine) {
-    m_strServerName.clear();
     // The second word, the store identifier, is the work sheet's: it reads it itself.
-    std::string_view first = CommandLineWord(commandLine, kServerWord);
-    // A name of one or two characters is no computer name. Longer words are taken whole: a
-    // server's DNS name may well be longer than a NetBIOS name.
-    if (first.size() > 2) {
-        m_strServerName = std::string(first);
-    }
-    // An unreadable computer name reads as empty: with no server named on the command line
-    // the server is then this computer, which is what a store computer standing alone needs.
-    m_strComputerName = ComputerName().value_or("");
-    if (m_strServerName.empty()) {
-        m_strServerName = m_strComputerName;
-    }
-    // The server may be named by any of this computer's names: a DNS name longer than the
-    // NetBIOS name is this computer too.
-    bool local = m_strServerName.empty() || EqualsNoCase(m_strServerName, m_strComputerName) ||
-                 IsThisComputer(m_strServerName);
-    m_bServerIsLocal = local;
-    m_strRootDir = ServerRootDirectory(local, m_strServerName);
-    return local;
+    StoreContext store =
+        ResolveStoreServer(CommandLineWord(commandLine, kServerWord), &m_strComputerName);
+    m_strServerName = store.serverName;
+    m_bServerIsLocal = store.serverIsLocal;
+    m_strRootDir = store.rootDirectory;
+    m_strBDriveDir = store.queueDirectory;
+    return m_bServerIsLocal;
 }
 
 void CReportsDlg::OnSysCommand(unsigned command, long parameter) {

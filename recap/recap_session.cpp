@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "host/text.h"
+#include "host/text_file.h"
 #include "recap/queue_line.h"
+#include "recap/sales_definitions.h"
 
 namespace tolvane {
 
@@ -15,6 +17,27 @@ std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName)
 
 std::string QueueDirectoryOf(std::string_view rootDirectory) {
     return std::string(rootDirectory) + "BDrive\\";
+}
+
+bool LoadRecapRows(std::vector<RecapRowCells>* rows) {
+    rows->clear();
+    TextFileReader reader;
+    if (!reader.Open(kSalesDefinitionFile)) {
+        return false;
+    }
+    std::string_view line;
+    DefinitionFields fields;
+    while (reader.ReadLine(&line)) {
+        if (!ParseDefinitionLine(line, &fields)) {
+            continue;
+        }
+        RecapRowCells& row = rows->emplace_back();
+        for (int field = 0; field < kDefinitionFieldCount; ++field) {
+            row.cells[field] = std::string(
+                fields[field].substr(0, std::min(fields[field].size(), kMaxRecapCellText)));
+        }
+    }
+    return true;
 }
 
 void CountIntoTable(const RangeScan& scan, std::vector<RecapRowCells>* rows) {
@@ -53,6 +76,16 @@ void ComputeTotalUnits(std::vector<RecapRowCells>* rows) {
         cells[kRecapColumnTotalUnits] = FormatCount(total);
         sum += total;
     }
+}
+
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows) {
+    std::vector<RecapFileRow> fileRows(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < kRecapColumnCount; ++column) {
+            fileRows[row][column] = rows[row].cells[column];
+        }
+    }
+    return fileRows;
 }
 
 void RecapSession::Reset() {

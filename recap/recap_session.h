@@ -13,6 +13,7 @@
 #include "host/dates.h"
 #include "host/status.h"
 #include "recap/queue_scan.h"
+#include "recap/recap_file.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
 
@@ -34,6 +35,12 @@ struct StoreContext {
 std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName);
 std::string QueueDirectoryOf(std::string_view rootDirectory);
 
+// The recap table as the sales definitions start it (recap/sales_definitions.h): one row per
+// item line of kSalesDefinitionFile, in file order, with its product, PLU, description,
+// starting Sold value and units, each cut to kMaxRecapCellText characters, the other cells
+// empty. False, with no rows, when the file cannot be read.
+bool LoadRecapRows(std::vector<RecapRowCells>* rows);
+
 // The recap table after its range was counted: each row's Sold and Day1 to Day7 cells with the
 // sales of `scan` added (a row without a sale keeps its cells), then the total units, Sold
 // times Units on an item row and its group's sum on a subtotal row.
@@ -41,6 +48,10 @@ void CountIntoTable(const RangeScan& scan, std::vector<RecapRowCells>* rows);
 // The total units column alone: Sold times Units on an item row (a row with a product), the
 // sum of its group on a subtotal row (no product), which closes the group.
 void ComputeTotalUnits(std::vector<RecapRowCells>* rows);
+
+// The cells of `rows` as the recap file writes them (recap/recap_file.h), in the same order;
+// they view the texts of `rows`.
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows);
 
 class RecapSession {
   public:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "batch_dialogs.h"
@@ -14,16 +15,17 @@
 #include "host/text_file.h"
 #include "keyfile/store_location.h"
 #include "read_only_block_file.h"
+#include "app/store_context.h"
+#include "recap/queue_line.h"
 #include "recap/range_view.h"
+#include "recap/recap_file.h"
+#include "recap/recap_session.h"
 #include "recap/sales_definitions.h"
-#include "res/control_ids.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
 
 namespace tolvane {
 namespace {
-
-namespace ids = reports_ids;
 
 int UsageError(std::string_view command, const std::string& message, const char* usage) {
     std::fprintf(stderr, "tolvane-cli %.*s: %s\nusage: tolvane-cli %s\n",
@@ -77,6 +79,11 @@ std::string StoreNumberOfMasterFile(std::string_view command) {
 void PrintLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
+}
+
+// The store master file opened only for reading.
+std::unique_ptr<BlockFile> OpenReadOnlyStoreFile(std::string_view path, Status* why) {
+    return OpenReadOnlyBlockFile(path, why);
 }
 
 // The dialogs' backend for the length of one command, with the dialog as the main window
@@ -181,50 +188,54 @@ int RunRecapCommand(std::span<const std::string> arguments) {
                           kUsage);
     }
 
-    BatchRun run;
-    CBatchReportsDlg dialog(server);
-    run.Open(dialog);
-    // As the store manager runs it: Daily Sales Recap, then the two dates on the calendar.
-    if (!Click(dialog, ids::kDailySalesRecap) || !SelectDate(dialog, ids::kCalendar, start) ||
-        !SelectDate(dialog, ids::kCalendar, stop)) {
-        return Failure("recap", "the main dialog did not take the dates");
+    // The store as the program's start-up finds it, without its staging: the keyed files
+    // are only read, so the POS system's store master file is left exactly as it was.
+    Status lookup;
+    const StoreContext store = MakeStoreContext(server, OpenReadOnlyStoreFile, &lookup);
+    // The recap as the store manager runs it: the definitions, then the range counted.
+    std::vector<RecapRowCells> rows;
+    const bool definitionsRead = LoadRecapRows(&rows);
+    if (!definitionsRead) {
+        // The message the main dialog shows, word for word: scripts may look for it.
+        std::fputs(" Sales definition file missing\n", stderr);
     }
+    RecapSession session;
+    session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows));
     // What the notes line of the dialog says of the range, one line each; the output and the
     // exit status do not depend on it.
     if (parsed.Has("--verbose")) {
-        for (const std::string& day : DayColumnLines(dialog.RangeOfRecap())) {
+        for (const std::string& day : DayColumnLines(session.Scan())) {
             std::fprintf(stderr, "tolvane-cli recap: %s\n", day.c_str());
         }
     }
-    for (const std::string& note : dialog.RangeNotesOfScan()) {
+    for (const std::string& note : session.Notes()) {
         std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
     }
     // A recap that could not count is no recap: it must not take the place of the last good
     // one, and the job that asked for it must hear of the failure.
-    if (!dialog.DefinitionsRead()) {
+    if (!definitionsRead) {
         return Failure("recap", "the sales definition file " + std::string(kSalesDefinitionFile) +
                                     " (" + HostPath(kSalesDefinitionFile) +
                                     ") cannot be read: no recap written");
     }
-    if (!dialog.QueueDirectoryReached()) {
-        return Failure("recap", "the queue directory " + dialog.m_strBDriveDir + " (" +
-                                    HostPath(dialog.m_strBDriveDir) +
+    if (!session.QueueDirectoryReached()) {
+        return Failure("recap", "the queue directory " + store.queueDirectory + " (" +
+                                    HostPath(store.queueDirectory) +
                                     ") cannot be reached: no recap written");
     }
     // The compared period's dates, and what it lacks, as the range's own.
-    for (const std::string& note : dialog.ComparedNotesOf(view.compare)) {
+    for (const std::string& note : session.ComparedNotesOf(view.compare)) {
         std::fprintf(stderr, "tolvane-cli recap: %s\n", note.c_str());
     }
     std::string path;
     Status written;
     if (viewed) {
-        path = output.empty()
-                   ? RangeViewFileName(dialog.m_strStoreNumber, dialog.m_strStartQueueFile, view)
-                   : output;
-        written = dialog.WriteView(path, view);
+        path = output.empty() ? session.ViewFileName(view) : output;
+        written = session.WriteView(path, view);
     } else {
-        path = output.empty() ? dialog.RecapFilePath() : output;
-        written = dialog.WriteRecapTable(path);
+        path = output.empty() ? RecapFileName(store.storeNumber, session.StartQueueFile())
+                              : output;
+        written = WriteRecapRows(path, RecapFileRows(session.Rows()));
     }
     const bool toStandardOutput = path == kStandardOutputPath;
     const std::string shownPath = toStandardOutput ? "standard output" : HostPath(path);
@@ -233,13 +244,13 @@ int RunRecapCommand(std::span<const std::string> arguments) {
                                                    : "cannot write the recap file ") +
                                     shownPath + ": " + written.reason());
     }
-    if (dialog.m_strStoreNumber.empty()) {
+    if (store.storeNumber.empty()) {
         // The recap file's name and the printed heading carry the store number; without it
         // the file is named as no store's, which whoever collects it must know.
         std::fprintf(stderr,
                      "tolvane-cli recap: the store number is not known (%s): the recap was "
                      "made without it and written to %s\n",
-                     dialog.StoreLookup().reason().c_str(), shownPath.c_str());
+                     lookup.reason().c_str(), shownPath.c_str());
     }
     if (!toStandardOutput) {
         PrintLine(HostPath(path));
@@ -257,17 +268,14 @@ int RunStoreCommand(std::span<const std::string> arguments) {
     if (!parsed.positionals.empty()) {
         return UsageError("store", "store takes no arguments", kUsage);
     }
-    BatchRun run;
-    CBatchReportsDlg dialog("");
-    run.Open(dialog);
-    // The five lines as the main dialog holds them, whatever the lookup came to: blank lines
-    // and no number when it failed, which is what the recap would carry.
-    PrintLine(dialog.m_strStoreNumber);
-    PrintLine(dialog.m_strLocation1);
-    PrintLine(dialog.m_strLocation2);
-    PrintLine(dialog.m_strLocation3);
-    PrintLine(dialog.m_strLocation4);
-    const Status& lookup = dialog.StoreLookup();
+    Status lookup;
+    const StoreContext store = MakeStoreContext("", OpenReadOnlyStoreFile, &lookup);
+    // The five lines as the program holds them after its start-up, whatever the lookup came
+    // to: blank lines and no number when it failed, which is what the recap would carry.
+    PrintLine(store.storeNumber);
+    for (const std::string& line : store.locationLines) {
+        PrintLine(line);
+    }
     if (lookup.ok()) {
         return kExitOk;
     }
@@ -382,15 +390,13 @@ int RunUsageCommand(std::span<const std::string> arguments) {
         return kExitNotFound;
     }
 
-    // The queue directory as the main dialog resolves it from the server, without its start-up
-    // staging: the command writes no file.
-    BatchRun run;
-    CBatchReportsDlg dialog(server);
-    run.Open(dialog);
+    // The queue directory as the program's start-up resolves it from the server.
+    std::string computerName;
+    const StoreContext store = ResolveStoreServer(server, &computerName);
     LocalDateTime now = Now();
     UsageReport report =
         BuildUsageReport(week, sheetFiles.back(), storeId, date, Date{now.year, now.month, now.day},
-                         dialog.m_strBDriveDir);
+                         store.queueDirectory);
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
