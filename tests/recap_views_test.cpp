@@ -10,8 +10,10 @@
 
 #include "app/recap_days_dlg.h"
 #include "host/text.h"
+#include "recap/queue_line.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
+#include "recap/recap_session.h"
 #include "res/control_ids.h"
 #include "support/recap_fixture.h"
 #ifndef _WIN32
@@ -634,6 +636,55 @@ TEST_F(RecapViewsTest, TheComparisonFollowsThePeriodAndTheRecapShown) {
 
 // The notes line describes the view shown: its filter, the range's notes, and what became of
 // this view's file; a file that could not be written leaves the one before it whole.
+// A session run again is a new recap: a comparison read for the earlier range is not kept
+// for the new one, whichever way the session is driven (the batch program runs it directly).
+TEST_F(RecapViewsTest, ASessionRunAgainComparesTheNewRange) {
+    WriteWeek(0);  // Burger sells 3 to 9 on 6 to 12 December
+    StoreContext store;
+    store.queueDirectory = "C:\\BDrive\\";
+    std::vector<RecapRowCells> rows;
+    ASSERT_TRUE(LoadRecapRows(&rows));
+    RecapSession session;
+    session.Run(store, QueueFileName({2026, 12, 8}), QueueFileName({2026, 12, 8}), rows);
+    ASSERT_NE(session.Compared(CompareWith::kPreviousPeriod), nullptr);
+    EXPECT_EQ(session.Compared(CompareWith::kPreviousPeriod)->SoldQuantity(0), 4);  // the 7th
+    session.Run(store, QueueFileName({2026, 12, 11}), QueueFileName({2026, 12, 12}), rows);
+    ASSERT_NE(session.Compared(CompareWith::kPreviousPeriod), nullptr);
+    EXPECT_EQ(session.Compared(CompareWith::kPreviousPeriod)->SoldQuantity(0), 6 + 7);
+    EXPECT_EQ(session.ComparedNotesOf(CompareWith::kPreviousPeriod).front(),
+              "Compared with the previous period, 2026-12-09 to 2026-12-10.");
+}
+
+// A view written row by row as it is made (the batch program's way) says when its file could
+// not be written, whether at the open or at the commit, and leaves the earlier file whole.
+TEST_F(RecapViewsTest, AViewWrittenRowByRowTellsAFileNotWritten) {
+    m_backend->Open(m_dlg);
+    WriteWeek(0);
+    RunRecap({2026, 12, 6}, {2026, 12, 12});
+    RangeViewOptions options;
+    options.everyDay = true;
+    options.compare = CompareWith::kPreviousPeriod;
+    const std::string path = "C:\\pos\\view.csv";
+    ASSERT_TRUE(m_dlg.Session().WriteView(path, options).ok());
+    const std::string written = m_drive.ReadFile(path);
+    EXPECT_EQ(written.substr(0, written.find("\r\n")),
+              Line(m_dlg.Session().BuildView(options).titles));
+
+    // A directory stands where the file would go: it cannot be opened.
+    const std::string blocked = "C:\\pos\\blocked.csv";
+    m_drive.MakeDirectories(blocked);
+    EXPECT_FALSE(m_dlg.Session().WriteView(blocked, options).ok());
+#ifndef _WIN32
+    // The disk is found full at the commit: the file written before stays as it was.
+    SyncProbe probe;
+    probe.FailNextSync(ENOSPC);
+    Status failed = m_dlg.Session().WriteView(path, options);
+    EXPECT_TRUE(probe.FailureTaken());
+    EXPECT_EQ(failed.reason(), "the disk is full");
+    EXPECT_EQ(m_drive.ReadFile(path), written);
+#endif
+}
+
 TEST_F(RecapViewsTest, TheNotesLineDescribesTheViewShown) {
     WriteWeek(8);
     m_backend->Open(m_dlg);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "host/csv_fields.h"
 #include "host/file_system.h"
@@ -516,19 +517,20 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             // both count.
             RangeQueueFiles files = ListQueueFilesOfRange(
                 queueDirectory, QueueFileName(report.sunday), QueueFileName(report.saturday));
-            SalesTally tally;
-            tally.Reset(plus, 1);
+            // Only the week's totals count, read through the one seam every report's counts
+            // come through (recap/range_scan.h).
+            PeriodTotals tally;
+            tally.Run(queueDirectory, std::move(files.names), plus);
             std::set<long long> listed;
             std::set<long long> read;
             std::string unread;
-            for (const std::string& name : files.names) {
-                Date date = QueueFileDate(name);
-                listed.insert(DaysFromCivil(date));
-                if (CountQueueFile(std::string(queueDirectory) + name, 1, &tally)) {
-                    read.insert(DaysFromCivil(date));
+            for (const RangeFile& file : tally.Files()) {
+                listed.insert(DaysFromCivil(file.date));
+                if (file.read) {
+                    read.insert(DaysFromCivil(file.date));
                 } else {
                     unread += unread.empty() ? "" : ", ";
-                    unread += name;
+                    unread += file.name;
                 }
             }
             std::string missingDays;
