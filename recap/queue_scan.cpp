@@ -9,6 +9,15 @@
 
 namespace tolvane {
 
+std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName) {
+    return serverIsLocal ? std::string("C:\\") : "\\\\" + std::string(serverName) + "\\C\\";
+}
+
+std::string QueueDirectoryOf(std::string_view rootDirectory) {
+    return std::string(rootDirectory) + "BDrive\\";
+}
+
+
 std::vector<std::string> QueueFilesOfRange(std::vector<std::string> names,
                                            std::string_view startQueueFile,
                                            std::string_view stopQueueFile) {

@@ -10,6 +10,12 @@
 
 namespace tolvane {
 
+// The root of the POS server `serverName`'s drive C: ("C:\" when it is this computer, else
+// "\\SERVER\C\") and its queue directory ("...BDrive\"), each ending in a backslash: the
+// one place that says where a server's files are.
+std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName);
+std::string QueueDirectoryOf(std::string_view rootDirectory);
+
 // The queue files of a directory, for its listing (host/file_system.h's ListDirectory).
 inline constexpr std::string_view kQueueFilePattern = "QU*.que";
 

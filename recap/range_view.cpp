@@ -301,8 +301,8 @@ RangeView BuildRangeView(std::span<const RecapRowCells> rows, const RangeScan& s
 }
 
 Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
-                      const RangeScan& scan, const std::vector<Date>& dates, const PeriodTotals* other,
-                      const RangeViewOptions& options) {
+                      const RangeScan& scan, const std::vector<Date>& dates,
+                      const PeriodTotals* other, const RangeViewOptions& options) {
     TextFileWriter writer;
     if (!writer.Open(path)) {
         return writer.status();

@@ -116,8 +116,8 @@ Status WriteRangeView(std::string_view path, const RangeView& view);
 // a path of this host, or standard output), each row as it is made: a view of a long range
 // never stands whole in memory. Replaced whole or not at all, lines ending in CR LF.
 Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows,
-                      const RangeScan& scan, const std::vector<Date>& dates, const PeriodTotals* other,
-                      const RangeViewOptions& options);
+                      const RangeScan& scan, const std::vector<Date>& dates,
+                      const PeriodTotals* other, const RangeViewOptions& options);
 
 // The longest range whose every-day view is made: a hundred years of dates. A longer one
 // would be a file of millions of columns that nothing can open; it is refused before any

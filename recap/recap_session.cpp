@@ -11,14 +11,6 @@
 
 namespace tolvane {
 
-std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName) {
-    return serverIsLocal ? std::string("C:\\") : "\\\\" + std::string(serverName) + "\\C\\";
-}
-
-std::string QueueDirectoryOf(std::string_view rootDirectory) {
-    return std::string(rootDirectory) + "BDrive\\";
-}
-
 bool LoadRecapRows(std::vector<RecapRowCells>* rows) {
     rows->clear();
     TextFileReader reader;
@@ -135,8 +127,8 @@ std::vector<std::string_view> RecapSession::Plus() const {
 
 RangeQueueFiles RecapSession::ListRange(const Date& start, const Date& stop,
                                         RangeNoteFacts* facts) const {
-    RangeQueueFiles files = ListQueueFilesOfRange(m_store.queueDirectory, QueueFileName(start),
-                                                  QueueFileName(stop));
+    RangeQueueFiles files =
+        ListQueueFilesOfRange(m_store.queueDirectory, QueueFileName(start), QueueFileName(stop));
     facts->start = start;
     facts->stop = stop;
     facts->directoryReached = files.reached;

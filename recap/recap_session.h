@@ -13,9 +13,9 @@
 #include "host/dates.h"
 #include "host/status.h"
 #include "recap/queue_scan.h"
-#include "recap/recap_file.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
+#include "recap/recap_file.h"
 
 namespace tolvane {
 
@@ -29,11 +29,6 @@ struct StoreContext {
     std::string storeNumber;
     std::array<std::string, 4> locationLines;  // 24 characters each
 };
-
-// The root and queue directory of the server `serverName` (local: this computer), each ending
-// in a backslash. The one place that says where a server's files are.
-std::string ServerRootDirectory(bool serverIsLocal, std::string_view serverName);
-std::string QueueDirectoryOf(std::string_view rootDirectory);
 
 // The recap table as the sales definitions start it (recap/sales_definitions.h): one row per
 // item line of kSalesDefinitionFile, in file order, with its product, PLU, description,

@@ -11,6 +11,7 @@
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "host/dates.h"
+#include "recap/queue_scan.h"
 #include "worksheet/sheet_usage.h"
 
 namespace tolvane {
@@ -40,7 +41,8 @@ class CUsageDlg : public Dialog {
     std::string m_strStoreId;
     Date m_sheetDate;
     int m_nWeekOfYear = 0;
-    std::string m_strBDriveDir = "C:\\BDrive\\";  // the queue files of the week's sales
+    // The queue files of the week's sales; this computer's unless the work sheet says otherwise.
+    std::string m_strBDriveDir = QueueDirectoryOf(ServerRootDirectory(true, ""));
 
     CSortListCtrl m_lstUsage;
     CBtnEnh m_btnUsageBanner;

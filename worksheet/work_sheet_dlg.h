@@ -20,6 +20,7 @@
 #include "framework/dialog.h"
 #include "host/dates.h"
 #include "host/process.h"
+#include "recap/queue_scan.h"
 #include "worksheet/keypad_entry.h"
 #include "worksheet/sheet_table.h"
 
@@ -77,7 +78,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     std::string m_strCurrentDir;          // current directory when the dialog opened
     // The queue files of the week's sales for the usage view; the opener sets the POS
     // server's.
-    std::string m_strBDriveDir = "C:\\BDrive\\";
+    std::string m_strBDriveDir = QueueDirectoryOf(ServerRootDirectory(true, ""));
 
     // Sets the sheet date and everything derived from it: the date stamp, the long date text,
     // the week number and the weekday number.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/store_context.h"
 #include "batch_dialogs.h"
 #include "cli_arguments.h"
 #include "console_backend.h"
@@ -15,7 +16,6 @@
 #include "host/text_file.h"
 #include "keyfile/store_location.h"
 #include "read_only_block_file.h"
-#include "app/store_context.h"
 #include "recap/queue_line.h"
 #include "recap/range_view.h"
 #include "recap/recap_file.h"
@@ -233,8 +233,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         path = output.empty() ? session.ViewFileName(view) : output;
         written = session.WriteView(path, view);
     } else {
-        path = output.empty() ? RecapFileName(store.storeNumber, session.StartQueueFile())
-                              : output;
+        path = output.empty() ? RecapFileName(store.storeNumber, session.StartQueueFile()) : output;
         written = WriteRecapRows(path, RecapFileRows(session.Rows()));
     }
     const bool toStandardOutput = path == kStandardOutputPath;
@@ -330,10 +329,9 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     // A week without a saved sheet opens from the item list; without it the sheet is empty,
     // which is no work sheet a job can use.
     if (dialog.m_lstSheet.GetItemCount() == 0 && !FileExists(kItemListFile)) {
-        return Failure("worksheet", "the work sheet specification file " +
-                                        std::string(kItemListFile) + " (" +
-                                        HostPath(kItemListFile) +
-                                        ") cannot be read: the sheet has no items");
+        return Failure("worksheet",
+                       "the work sheet specification file " + std::string(kItemListFile) + " (" +
+                           HostPath(kItemListFile) + ") cannot be read: the sheet has no items");
     }
     return kExitOk;
 }
@@ -394,9 +392,8 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     std::string computerName;
     const StoreContext store = ResolveStoreServer(server, &computerName);
     LocalDateTime now = Now();
-    UsageReport report =
-        BuildUsageReport(week, sheetFiles.back(), storeId, date, Date{now.year, now.month, now.day},
-                         store.queueDirectory);
+    UsageReport report = BuildUsageReport(week, sheetFiles.back(), storeId, date,
+                                          Date{now.year, now.month, now.day}, store.queueDirectory);
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
