@@ -76,6 +76,53 @@ std::string StoreNumberOfMasterFile(std::string_view command) {
     return location.m_strStoreNumber;
 }
 
+// Reads --server: empty for this computer. False, with the usage error's status in *exit,
+// when it is no computer name.
+bool ReadServerOption(std::string_view command, const ParsedArguments& parsed, const char* usage,
+                      std::string* server, int* exit) {
+    server->clear();
+    if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
+        if (!IsOneCommandLineWord(found->second)) {
+            *exit = UsageError(command, "--server needs a computer name (one word)", usage);
+            return false;
+        }
+        *server = found->second;
+    }
+    return true;
+}
+
+// Reads the work sheet's commands' arguments, no positional, --date and --store, in that
+// order. Without --store the store number comes from the store master file. False, with the
+// usage error's status in *exit, when one is wrong.
+bool ReadSheetOptions(std::string_view command, const ParsedArguments& parsed, const char* usage,
+                      Date* date, std::string* storeId, int* exit) {
+    if (!parsed.positionals.empty()) {
+        *exit = UsageError(command, "unexpected argument \"" + parsed.positionals[0] + "\"", usage);
+        return false;
+    }
+    auto dateValue = parsed.values.find("--date");
+    if (dateValue == parsed.values.end()) {
+        *exit = UsageError(command, "--date is missing", usage);
+        return false;
+    }
+    if (!ParseIsoDate(dateValue->second, date)) {
+        *exit = UsageError(command, "--date \"" + dateValue->second + "\" is no date YYYY-MM-DD",
+                           usage);
+        return false;
+    }
+    if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
+        if (!IsOneCommandLineWord(found->second)) {
+            *exit = UsageError(command, "--store needs a store identifier (one word)", usage);
+            return false;
+        }
+        // As much of it as the program keeps of its command line's second word.
+        *storeId = found->second.substr(0, kMaxStoreIdLength);
+    } else {
+        *storeId = StoreNumberOfMasterFile(command);
+    }
+    return true;
+}
+
 void PrintLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -139,11 +186,8 @@ int RunRecapCommand(std::span<const std::string> arguments) {
                           kUsage);
     }
     std::string server;
-    if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
-        server = found->second;
-        if (!IsOneCommandLineWord(server)) {
-            return UsageError("recap", "--server needs a computer name (one word)", kUsage);
-        }
+    if (int exit = kExitOk; !ReadServerOption("recap", parsed, kUsage, &server, &exit)) {
+        return exit;
     }
     RangeViewOptions view;
     view.everyDay = parsed.Has("--days");
@@ -292,28 +336,11 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
         return UsageError("worksheet", error, kUsage);
     }
-    if (!parsed.positionals.empty()) {
-        return UsageError("worksheet", "unexpected argument \"" + parsed.positionals[0] + "\"",
-                          kUsage);
-    }
-    auto dateValue = parsed.values.find("--date");
-    if (dateValue == parsed.values.end()) {
-        return UsageError("worksheet", "--date is missing", kUsage);
-    }
     Date date;
-    if (!ParseIsoDate(dateValue->second, &date)) {
-        return UsageError("worksheet", "--date \"" + dateValue->second + "\" is no date YYYY-MM-DD",
-                          kUsage);
-    }
     std::string storeId;
-    if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
-        if (!IsOneCommandLineWord(found->second)) {
-            return UsageError("worksheet", "--store needs a store identifier (one word)", kUsage);
-        }
-        // As much of it as the program keeps of its command line's second word.
-        storeId = found->second.substr(0, kMaxStoreIdLength);
-    } else {
-        storeId = StoreNumberOfMasterFile("worksheet");
+    if (int exit = kExitOk;
+        !ReadSheetOptions("worksheet", parsed, kUsage, &date, &storeId, &exit)) {
+        return exit;
     }
 
     BatchRun run;
@@ -345,33 +372,12 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
         return UsageError("usage", error, kUsage);
     }
-    if (!parsed.positionals.empty()) {
-        return UsageError("usage", "unexpected argument \"" + parsed.positionals[0] + "\"", kUsage);
-    }
-    auto dateValue = parsed.values.find("--date");
-    if (dateValue == parsed.values.end()) {
-        return UsageError("usage", "--date is missing", kUsage);
-    }
     Date date;
-    if (!ParseIsoDate(dateValue->second, &date)) {
-        return UsageError("usage", "--date \"" + dateValue->second + "\" is no date YYYY-MM-DD",
-                          kUsage);
-    }
     std::string storeId;
-    if (auto found = parsed.values.find("--store"); found != parsed.values.end()) {
-        if (!IsOneCommandLineWord(found->second)) {
-            return UsageError("usage", "--store needs a store identifier (one word)", kUsage);
-        }
-        storeId = found->second.substr(0, kMaxStoreIdLength);
-    } else {
-        storeId = StoreNumberOfMasterFile("usage");
-    }
     std::string server;
-    if (auto found = parsed.values.find("--server"); found != parsed.values.end()) {
-        server = found->second;
-        if (!IsOneCommandLineWord(server)) {
-            return UsageError("usage", "--server needs a computer name (one word)", kUsage);
-        }
+    if (int exit = kExitOk; !ReadSheetOptions("usage", parsed, kUsage, &date, &storeId, &exit) ||
+                            !ReadServerOption("usage", parsed, kUsage, &server, &exit)) {
+        return exit;
     }
 
     // The latest of the week's sheet files, as the work sheet would show it; the report adds
