@@ -75,8 +75,9 @@ void CRecapDaysDlg::ShowView() {
     {
         // A comparison reads its period's files the first time it is shown.
         CWaitCursor wait;
-        m_view = m_session.BuildView(m_options);
+        m_session.Compared(m_options.compare);
     }
+    m_view = m_session.BuildView(m_options);
 
     m_List.SetRedraw(false);
     m_List.DeleteAllItems();
