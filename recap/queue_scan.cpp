@@ -17,7 +17,6 @@ std::string QueueDirectoryOf(std::string_view rootDirectory) {
     return std::string(rootDirectory) + "BDrive\\";
 }
 
-
 std::vector<std::string> QueueFilesOfRange(std::vector<std::string> names,
                                            std::string_view startQueueFile,
                                            std::string_view stopQueueFile) {
