@@ -194,10 +194,11 @@ void CRecapDaysDlg::OnClickPrint() {
                         {kDaysTitle, m_recap.m_strLocation1, m_recap.m_strLocation2,
                          m_recap.m_strStartDate, m_recap.m_strStopDate, heading},
                         kRangeViewKeyColumns);
-    if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
+    Status started = ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory);
+    if (!started.ok()) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
-        m_strFileStatus =
-            "Written to " + m_strViewFile + "; the report printer could not be started";
+        m_strFileStatus = "Written to " + m_strViewFile +
+                          "; the report printer could not be started: " + started.reason();
     } else {
         m_strFileStatus = "Written to " + m_strViewFile + " and sent to the report printer";
     }

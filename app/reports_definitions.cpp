@@ -6,10 +6,6 @@
 
 namespace tolvane {
 
-std::string_view CReportsDlg::GetCsvField(std::string_view line, int n) {
-    return CsvField(line, n);
-}
-
 void CReportsDlg::LoadSalesDefinitions() {
     TextFileReader reader;
     m_bDefinitionsRead = reader.Open(kSalesDefinitionFile);

@@ -1,5 +1,6 @@
 #include "recap/recap_file.h"
 
+#include "host/csv_fields.h"
 #include "host/text_file.h"
 
 namespace tolvane {
@@ -18,13 +19,8 @@ std::string RecapFileName(std::string_view storeNumber, std::string_view startQu
 }
 
 std::string RecapFileLine(const RecapFileRow& row) {
-    std::string line;
-    for (std::string_view cell : row) {
-        line += cell;
-        line += ',';
-    }
-    line += ',';
-    return line;
+    // The file's readers expect an empty field after the last column.
+    return CsvLine(row) + ',';
 }
 
 Status WriteRecapRows(std::string_view path, std::span<const RecapFileRow> rows) {

@@ -211,7 +211,7 @@ TEST_F(RecapFlowTest, APrintToolThatCannotStartIsReported) {
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
     EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes),
               "Written to C:\\pos\\Recap1234QU09012009.QUE.csv; the report printer could not be "
-              "started");
+              "started: the program \"QVL_Tabulo.exe\" was not found");
     // The dialog carries on in its result layout.
     EXPECT_TRUE(Click(m_dlg, ids::kWriteFile));
 }

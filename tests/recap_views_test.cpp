@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/recap_days_dlg.h"
+#include "host/csv_fields.h"
 #include "host/text.h"
 #include "recap/range_scan.h"
 #include "recap/range_view.h"
@@ -99,7 +100,7 @@ class RecapViewsTest : public RecapDialogFixture, public ::testing::Test {
     std::vector<std::string> Notes() const { return m_dlg.RangeNotesOfScan(); }
     std::string DaysLine() const { return CaptionOf(m_dlg, reports_ids::kRecapDays); }
     RangeView View(const RangeViewOptions& options) { return m_dlg.BuildView(options); }
-    static std::string Line(const std::vector<std::string>& cells) { return RangeViewLine(cells); }
+    static std::string Line(const std::vector<std::string>& cells) { return CsvLine(cells); }
 };
 
 TEST_F(RecapViewsTest, AMissingDayIsToldAndItsDateStaysEmpty) {

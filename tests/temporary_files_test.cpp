@@ -93,7 +93,8 @@ TEST(TemporaryFilesTest, StaleOnlyWhenItsWriterIsGoneAndItIsQuiet) {
 long StartedChildId(const std::string& parameters, std::unique_ptr<Process>* process) {
     const std::string record = MakeTemporaryDirectory("tolvane-pid-") + "\\pid";
     if (ShellStart(TestProgramPath("tolvane_test_child"), "record=" + record + " " + parameters, "",
-                   process) <= 32) {
+                   process)
+            .ok()) {
         return 0;
     }
     std::string bytes;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/backend.h"
+#include "host/csv_fields.h"
 #include "host/file_system.h"
 #include "host/process.h"
 #include "host/system.h"
@@ -150,15 +151,14 @@ void CUsageDlg::PrintUsage() {
     std::string file = PrintFile();
     TextFileWriter writer;
     if (writer.Open(file)) {
-        writer.WriteLine(UsageCsvLine(ColumnNames()));
+        writer.WriteLine(CsvLine(ColumnNames()));
         // The rows in the order shown, as the sheet prints its own.
         for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
-            std::string line;
+            std::vector<std::string> cells;
             for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
-                line += m_lstUsage.GetItemText(row, column);
-                line += ',';
+                cells.push_back(m_lstUsage.GetItemText(row, column));
             }
-            writer.WriteLine(line);
+            writer.WriteLine(CsvLine(cells));
         }
         writer.Commit();
     }
@@ -175,7 +175,7 @@ void CUsageDlg::PrintUsage() {
     std::string parameters =
         UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId,
                              alignments, CheckLegend());
-    if (ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory) <= 32) {
+    if (!ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory).ok()) {
         AfxMessageBox("Error Executing Shell Execute WorkSheet ");
     }
 }

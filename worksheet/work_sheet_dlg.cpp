@@ -105,7 +105,7 @@ void CWorkSheetDlg::SetupSheetColumns() {
     // The counts (the days, the totals, credits, transfers and QOH) are right-aligned so that
     // their digits line up; the description and the identifying columns after QOH stay left.
     for (int column = 0; column < kSheetColumnCount; ++column) {
-        int format = column > kColumnDescription && column <= kDataQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        int format = column > kColumnDescription && column <= kColumnQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
         m_lstSheet.AddColumn(kSheetListTitles[column], column, -1,
                              LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, format);
     }
