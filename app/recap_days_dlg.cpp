@@ -2,6 +2,7 @@
 
 #include "app/reports_dlg.h"
 #include "host/process.h"
+#include "host/write_failure.h"
 #include "recap/recap_print.h"
 #include "res/control_ids.h"
 
@@ -173,7 +174,8 @@ Status CRecapDaysDlg::WriteViewFile() {
     Status written = WriteRangeView(m_strViewFile, m_view);
     m_strFileStatus = written.ok() ? "Written to " + m_strViewFile
                                    : "NOT written: " + m_strViewFile +
-                                         " could not be written: " + written.reason() + ".";
+                                         " could not be written: " + written.reason() + ". " +
+                                         WriteFailureAdvice(written, m_strViewFile);
     ShowNotes();
     return written;
 }

@@ -690,7 +690,8 @@ TEST_F(RecapViewsTest, TheNotesLineDescribesTheViewShown) {
         }
         EXPECT_EQ(CaptionOf(days, days_ids::kNotes),
                   "NOT written: " + food +
-                      " could not be written: the disk is full.\n"
+                      " could not be written: the disk is full. Make room on the disk and try "
+                      "again.\n"
                       "Shown: group Food subtotal.\n" +
                       gap);
         EXPECT_EQ(m_drive.ReadFile(food), foodFile);

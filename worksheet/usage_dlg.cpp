@@ -8,6 +8,7 @@
 #include "host/process.h"
 #include "host/system.h"
 #include "host/text_file.h"
+#include "host/write_failure.h"
 #include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -163,8 +164,8 @@ void CUsageDlg::PrintUsage() {
         writer.Commit();
     }
     if (!writer.status().ok()) {
-        AfxMessageBox("Usage NOT printed: " + file +
-                      " could not be written: " + writer.status().reason() + ".");
+        AfxMessageBox("Usage NOT printed: " + file + " could not be written: " +
+                      writer.status().reason() + ". " + WriteFailureAdvice(writer.status(), file));
         return;
     }
     // The print lines its numbers up as the screen does, and says what CHECK means.
