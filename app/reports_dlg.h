@@ -36,7 +36,6 @@ class CReportsDlg : public Dialog {
     int m_nDayCount = 0;   // queue files taken so far in a scan
     int m_nItemCount = 0;  // rows of the recap
     int m_nColumnCount = 0;
-    int m_nColumnWidth[kRecapColumnCount] = {};
     bool m_bStartChosen = false;
     bool m_bStopChosen = false;
     std::string m_strBDriveDir;  // queue file directory, ending in a backslash

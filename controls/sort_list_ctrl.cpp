@@ -73,7 +73,7 @@ CSortListCtrl::CSortListCtrl() = default;
 
 int CSortListCtrl::AddColumn(std::string_view heading, int column, int subItem, unsigned mask,
                              int format) {
-    int width = GetStringWidth(heading) + 15;
+    int width = GetStringWidth(heading) + kCellMargin;
     int sub = (mask & LVCF_SUBITEM) != 0 ? subItem : column;
     return InsertColumn(column, heading, (mask & LVCF_FMT) != 0 ? format : LVCFMT_LEFT,
                         (mask & LVCF_WIDTH) != 0 ? width : 0, sub);
@@ -137,6 +137,13 @@ int CSortListCtrl::GetStringWidth(std::string_view text) const {
         return m_pMeasure->Width(text);
     }
     return static_cast<int>(text.size()) * kHeadlessCharWidth;
+}
+
+void CSortListCtrl::FitColumnTo(int column, std::string_view text) {
+    const int width = GetStringWidth(text) + kCellMargin;
+    if (width > GetColumnWidth(column)) {
+        SetColumnWidth(column, width);
+    }
 }
 
 int CSortListCtrl::AddItem(int row, int subItem, std::string_view text) {

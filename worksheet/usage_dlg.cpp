@@ -137,10 +137,7 @@ bool CUsageDlg::OnInitDialog() {
         std::vector<std::string> cells = RowCells(m_report.rows[row]);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
             m_lstUsage.AddItem(row, column, cells[column]);
-            int width = m_lstUsage.GetStringWidth(cells[column]) + 15;
-            if (width > m_lstUsage.GetColumnWidth(column)) {
-                m_lstUsage.SetColumnWidth(column, width);
-            }
+            m_lstUsage.FitColumnTo(column, cells[column]);
         }
     }
     m_lstUsage.SetRedraw(true);
