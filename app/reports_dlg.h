@@ -33,9 +33,7 @@ class CReportsDlg : public Dialog {
     std::string m_strLocation2;
     std::string m_strLocation3;
     std::string m_strLocation4;
-    int m_nDayCount = 0;   // queue files taken so far in a scan
     int m_nItemCount = 0;  // rows of the recap
-    int m_nColumnCount = 0;
     bool m_bStartChosen = false;
     bool m_bStopChosen = false;
     std::string m_strBDriveDir;  // queue file directory, ending in a backslash

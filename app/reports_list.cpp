@@ -26,7 +26,6 @@ void CReportsDlg::PrepareRecapList() {
         m_List.InsertColumn(column, entry.title, entry.rightAligned ? LVCFMT_RIGHT : LVCFMT_LEFT,
                             entry.width, column);
     }
-    m_nColumnCount = kRecapColumnCount;
     // The rows are gone with the list; the count follows, so that nothing visits a row of an
     // earlier run even when the definitions cannot be loaded.
     m_nItemCount = 0;

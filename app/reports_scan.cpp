@@ -38,8 +38,6 @@ void CReportsDlg::ScanQueueFiles() {
         plus.push_back(m_List.GetItemText(row, kRecapColumnPlu));
     }
     m_rangeScan.Run(m_strBDriveDir, std::move(files.names), plus);
-    m_nDayCount =
-        std::min<int>(static_cast<int>(m_rangeScan.Files().size()), SalesTally::kDayCount);
 
     m_rangeNotes = RangeNotes(facts, m_rangeScan);
     m_stcRecapDays.SetWindowText(DayColumnsText(m_rangeScan));

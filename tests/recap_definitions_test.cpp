@@ -149,7 +149,7 @@ TEST_F(RecapDefinitionsTest, PrepareRecapListBuildsTheThirteenColumns) {
         EXPECT_EQ(list.GetColumnWidth(column), kColumns[column].width);
     }
     EXPECT_EQ(list.GetItemCount(), 0);
-    EXPECT_EQ(m_dlg.m_nColumnCount, 13);
+    EXPECT_EQ(list.GetColumnCount(), 13);
     EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     EXPECT_EQ(list.AltRowBkColor(), 0x00B4FFFFu);
     EXPECT_EQ(list.AltRowTextColor(), 0x00000000u);
