@@ -17,6 +17,10 @@ std::string FormatCount(long long value);
 // The text without the spaces and tabs at its start and end. The view points into `text`.
 std::string_view Trim(std::string_view text);
 
+// The order of a and b (-1, 0 or 1) by their bytes as unsigned numbers, with the letters A-Z
+// taken as a-z; a text that is the start of the other comes first.
+int CompareNoCase(std::string_view a, std::string_view b);
+
 // True when a and b are equal without regard to the case of the letters A-Z.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -58,6 +58,11 @@ TEST(NoCaseTest, ComparesTheLettersAToZOnly) {
     EXPECT_TRUE(ContainsNoCase("Fries", ""));
     EXPECT_FALSE(ContainsNoCase("Fri", "fries"));
     EXPECT_FALSE(ContainsNoCase("", "x"));
+    EXPECT_EQ(CompareNoCase("fries", "FRIES"), 0);
+    EXPECT_EQ(CompareNoCase("Buns", "buns large"), -1);  // a start comes first
+    EXPECT_EQ(CompareNoCase("Z", "a"), 1);
+    EXPECT_EQ(CompareNoCase("_", "a"), -1);   // 0x5F before 0x61: letters fold to lower case
+    EXPECT_EQ(CompareNoCase("\xE9", "f"), 1);  // bytes compare unsigned
 }
 
 }  // namespace
