@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/command_line_words.h"
+#include "host/csv_fields.h"
 #include "host/dates.h"
 #include "host/write_failure.h"
 
@@ -20,12 +21,7 @@ const std::array<std::string_view, kSheetColumnCount> kSheetFileHeaderNames = {
 };
 
 std::string SheetFileHeaderLine() {
-    std::string line;
-    for (std::string_view name : kSheetFileHeaderNames) {
-        line.append(name);
-        line.push_back(',');
-    }
-    return line;
+    return CsvLine(kSheetFileHeaderNames);
 }
 
 std::string_view DataTypeName(int entryColumn) {

@@ -288,11 +288,7 @@ std::vector<DemoSheetFile> DemoWeekSheets(
             cells[kColumnStore] = "1234";
             cells[kColumnDate] = stamp;
             cells[kSheetCountColumn] = FormatCount(static_cast<long long>(i));
-            for (const std::string& cell : cells) {
-                text += cell;
-                text += ',';
-            }
-            text += "\r\n";
+            text += CsvLine(cells) + "\r\n";
         }
         std::string name = SheetFileName("1234", weekNumber);
         files.push_back({name.substr(name.find_last_of('\\') + 1), text, CivilFromDays(created)});
