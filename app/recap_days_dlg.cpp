@@ -4,6 +4,7 @@
 
 #include "framework/backend.h"
 #include "host/process.h"
+#include "host/write_failure.h"
 #include "recap/recap_print.h"
 #include "res/control_ids.h"
 
@@ -14,9 +15,6 @@ namespace ids = days_ids;
 
 // The printed view's title, 24 characters as the recap's is.
 constexpr std::string_view kDaysTitle = "   Item SALES BY DATE   ";
-
-// A cell is drawn with this much room beside its text, as in the recap's list.
-constexpr int kCellMargin = 15;
 
 const ClickEntry<CRecapDaysDlg> kClickTable[] = {
     {ids::kCompare, &CRecapDaysDlg::OnClickCompare},
@@ -83,27 +81,19 @@ void CRecapDaysDlg::ShowView() {
     m_List.DeleteAllItems();
     while (m_List.DeleteColumn(0)) {
     }
-    std::vector<int> widths;
     for (std::size_t column = 0; column < m_view.titles.size(); ++column) {
         std::string_view title = m_view.titles[column];
-        int width = m_List.GetStringWidth(title) + kCellMargin;
         m_List.InsertColumn(static_cast<int>(column), title,
-                            column < 3 ? LVCFMT_LEFT : LVCFMT_RIGHT, width,
+                            column < 3 ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                            m_List.GetStringWidth(title) + CSortListCtrl::kCellMargin,
                             static_cast<int>(column));
-        widths.push_back(width);
     }
     for (std::size_t row = 0; row < m_view.rows.size(); ++row) {
         const std::vector<std::string>& cells = m_view.rows[row];
         for (std::size_t column = 0; column < cells.size(); ++column) {
             m_List.AddItem(static_cast<int>(row), static_cast<int>(column), cells[column]);
-            int width = m_List.GetStringWidth(cells[column]) + kCellMargin;
-            if (width > widths[column]) {
-                widths[column] = width;
-            }
+            m_List.FitColumnTo(static_cast<int>(column), cells[column]);
         }
-    }
-    for (std::size_t column = 0; column < widths.size(); ++column) {
-        m_List.SetColumnWidth(static_cast<int>(column), widths[column]);
     }
     m_List.SetRedraw(true);
 
@@ -180,7 +170,8 @@ Status CRecapDaysDlg::WriteViewFile() {
     Status written = WriteRangeView(m_strViewFile, m_view);
     m_strFileStatus = written.ok() ? "Written to " + m_strViewFile
                                    : "NOT written: " + m_strViewFile +
-                                         " could not be written: " + written.reason() + ".";
+                                         " could not be written: " + written.reason() + ". " +
+                                         WriteFailureAdvice(written, m_strViewFile);
     ShowNotes();
     return written;
 }
@@ -201,10 +192,11 @@ void CRecapDaysDlg::OnClickPrint() {
                         {kDaysTitle, m_headings.location1, m_headings.location2,
                          m_headings.startDate, m_headings.stopDate, heading},
                         kRangeViewKeyColumns);
-    if (ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory) <= 32) {
+    Status started = ShellStart(kRecapPrintTool, parameters, kRecapPrintToolDirectory);
+    if (!started.ok()) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
-        m_strFileStatus =
-            "Written to " + m_strViewFile + "; the report printer could not be started";
+        m_strFileStatus = "Written to " + m_strViewFile +
+                          "; the report printer could not be started: " + started.reason();
     } else {
         m_strFileStatus = "Written to " + m_strViewFile + " and sent to the report printer";
     }

@@ -5,10 +5,6 @@
 
 namespace tolvane {
 
-std::string_view CReportsDlg::GetCsvField(std::string_view line, int n) {
-    return CsvField(line, n);
-}
-
 void CReportsDlg::LoadSalesDefinitions() {
     std::vector<RecapRowCells> rows;
     m_bDefinitionsRead = LoadRecapRows(&rows);

@@ -6,6 +6,7 @@
 #include "host/dates.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "host/text.h"
 #include "recap/queue_line.h"
 #include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"

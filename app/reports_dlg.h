@@ -35,10 +35,7 @@ class CReportsDlg : public Dialog {
     std::string m_strLocation2;
     std::string m_strLocation3;
     std::string m_strLocation4;
-    int m_nDayCount = 0;   // queue files taken so far in a scan
     int m_nItemCount = 0;  // rows of the recap
-    int m_nColumnCount = 0;
-    int m_nColumnWidth[kRecapColumnCount] = {};
     bool m_bStartChosen = false;
     bool m_bStopChosen = false;
     std::string m_strBDriveDir;  // queue file directory, ending in a backslash
@@ -67,7 +64,7 @@ class CReportsDlg : public Dialog {
     CBtnEnh m_btnWriteFile;
     CBtnEnh m_btnPrintDisplay;
     CBtnEnh m_btnEveryDay;  // opens the range's every-day view
-    // The recap's notes line under the list, two lines high, shown in the result layout:
+    // The recap's notes line under the list, four lines high, shown in the result layout:
     // where the recap file went, or why it could not be written.
     CStatic m_stcRecapNotes;
     // The line under the list that says which dates each Day column holds.
@@ -119,9 +116,6 @@ class CReportsDlg : public Dialog {
     // Whether the last LoadSalesDefinitions could open the definition file; a recap without
     // it has no rows, and a batch run must not put such a recap in place of a real one.
     bool DefinitionsRead() const { return m_bDefinitionsRead; }
-    // Field n (from 0) of a definition line: the text before the (n+1)-th comma; empty when no
-    // comma closes it. The program's one CSV field rule (host/csv_fields.h).
-    static std::string_view GetCsvField(std::string_view line, int n);
     // Writes a cell (column 0 appends the row) with at most kMaxRecapCellText characters, and
     // widens the column to the text's width plus 15 pixels when it is narrower.
     void SetRecapCell(int row, int column, std::string_view text);
@@ -181,8 +175,9 @@ class CReportsDlg : public Dialog {
     // otherwise the same message as Write File's, and nothing is printed.
     void OnClickPrintDisplay();
     std::string BuildPrintParameters(std::string_view title, std::string_view file) const;
-    // Starts the printing program with m_strPrintParameters; true when it started.
-    bool RunPrintTool();
+    // Starts the printing program with m_strPrintParameters; when it cannot, the message
+    // "Error Executing Shell Execute HDM350 " and why not.
+    Status RunPrintTool();
     // Puts a text on the recap's notes line, with the notes on the scan's range below it.
     void ShowRecapNotes(std::string_view text);
 

@@ -7,9 +7,6 @@
 namespace tolvane {
 namespace {
 
-// A cell is drawn with this much room beside its text.
-constexpr int kCellMargin = 15;
-
 constexpr COLORREF kOddRowBack = MakeRgb(255, 255, 180);  // pale yellow
 constexpr COLORREF kOddRowText = MakeRgb(0, 0, 0);
 
@@ -29,10 +26,6 @@ void CReportsDlg::PrepareRecapList() {
         m_List.InsertColumn(column, entry.title, entry.rightAligned ? LVCFMT_RIGHT : LVCFMT_LEFT,
                             entry.width, column);
     }
-    m_nColumnCount = kRecapColumnCount;
-    for (int column = 0; column < kRecapColumnCount; ++column) {
-        m_nColumnWidth[column] = m_List.GetColumnWidth(column);
-    }
     // The rows are gone with the list; the count follows, so that nothing visits a row of an
     // earlier run even when the definitions cannot be loaded.
     m_nItemCount = 0;
@@ -46,11 +39,7 @@ void CReportsDlg::SetRecapCell(int row, int column, std::string_view text) {
     if (column < 0 || column >= kRecapColumnCount) {
         return;
     }
-    int width = m_List.GetStringWidth(text) + kCellMargin;
-    if (width > m_nColumnWidth[column]) {
-        m_nColumnWidth[column] = width;
-        m_List.SetColumnWidth(column, width);
-    }
+    m_List.FitColumnTo(column, text);
 }
 
 }  // namespace tolvane

@@ -17,11 +17,12 @@ void CReportsDlg::OnClickPrintDisplay() {
         return;
     }
     m_strPrintParameters = BuildPrintParameters(kRecapTitle, m_strRecapFile);
-    if (RunPrintTool()) {
+    Status started = RunPrintTool();
+    if (started.ok()) {
         ShowRecapNotes("Written to " + m_strRecapFile + " and sent to the report printer");
     } else {
         ShowRecapNotes("Written to " + m_strRecapFile +
-                       "; the report printer could not be started");
+                       "; the report printer could not be started: " + started.reason());
     }
 }
 
@@ -30,13 +31,12 @@ std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::strin
         file, {title, m_strLocation1, m_strLocation2, m_strStartDate, m_strStopDate});
 }
 
-bool CReportsDlg::RunPrintTool() {
-    int result = ShellStart(kRecapPrintTool, m_strPrintParameters, kRecapPrintToolDirectory);
-    if (result <= 32) {
+Status CReportsDlg::RunPrintTool() {
+    Status started = ShellStart(kRecapPrintTool, m_strPrintParameters, kRecapPrintToolDirectory);
+    if (!started.ok()) {
         AfxMessageBox("Error Executing Shell Execute HDM350 ");
-        return false;
     }
-    return true;
+    return started;
 }
 
 }  // namespace tolvane

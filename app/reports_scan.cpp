@@ -36,8 +36,6 @@ void CReportsDlg::ScanQueueFiles() {
         }
     }
     m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows));
-    m_nDayCount =
-        std::min<int>(static_cast<int>(m_session.Scan().Files().size()), SalesTally::kDayCount);
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
 
     // Only the cells the count changed are written again, so that a column is widened for

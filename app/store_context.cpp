@@ -2,6 +2,7 @@
 
 #include "host/paths.h"
 #include "host/system.h"
+#include "host/text.h"
 #include "keyfile/store_location.h"
 
 namespace tolvane {

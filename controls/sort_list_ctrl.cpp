@@ -3,29 +3,13 @@
 #include <algorithm>
 
 #include "framework/backend.h"
+#include "host/text.h"
 
 namespace tolvane {
 namespace {
 
 const std::string kEmpty;
 
-unsigned char FoldCase(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -40,7 +24,7 @@ struct WholeNumber {
 
 WholeNumber SplitNumber(std::string_view text) {
     WholeNumber number;
-    text = TrimBlanks(text);
+    text = Trim(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         number.negative = text.front() == '-';
         text.remove_prefix(1);
@@ -73,7 +57,7 @@ CSortListCtrl::CSortListCtrl() = default;
 
 int CSortListCtrl::AddColumn(std::string_view heading, int column, int subItem, unsigned mask,
                              int format) {
-    int width = GetStringWidth(heading) + 15;
+    int width = GetStringWidth(heading) + kCellMargin;
     int sub = (mask & LVCF_SUBITEM) != 0 ? subItem : column;
     return InsertColumn(column, heading, (mask & LVCF_FMT) != 0 ? format : LVCFMT_LEFT,
                         (mask & LVCF_WIDTH) != 0 ? width : 0, sub);
@@ -137,6 +121,13 @@ int CSortListCtrl::GetStringWidth(std::string_view text) const {
         return m_pMeasure->Width(text);
     }
     return static_cast<int>(text.size()) * kHeadlessCharWidth;
+}
+
+void CSortListCtrl::FitColumnTo(int column, std::string_view text) {
+    const int width = GetStringWidth(text) + kCellMargin;
+    if (width > GetColumnWidth(column)) {
+        SetColumnWidth(column, width);
+    }
 }
 
 int CSortListCtrl::AddItem(int row, int subItem, std::string_view text) {
@@ -298,22 +289,11 @@ void CSortListCtrl::PreSubclassWindow() {
 }
 
 int CSortListCtrl::CompareTexts(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = FoldCase(static_cast<unsigned char>(a[i]));
-        unsigned char cb = FoldCase(static_cast<unsigned char>(b[i]));
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
+    return CompareNoCase(a, b);
 }
 
 bool CSortListCtrl::IsWholeNumber(std::string_view text) {
-    text = TrimBlanks(text);
+    text = Trim(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         text.remove_prefix(1);
     }
@@ -321,8 +301,8 @@ bool CSortListCtrl::IsWholeNumber(std::string_view text) {
 }
 
 int CSortListCtrl::CompareNumbers(std::string_view a, std::string_view b) {
-    bool blankA = TrimBlanks(a).empty();
-    bool blankB = TrimBlanks(b).empty();
+    bool blankA = Trim(a).empty();
+    bool blankB = Trim(b).empty();
     if (blankA || blankB) {
         return blankA == blankB ? 0 : (blankA ? -1 : 1);
     }
@@ -343,7 +323,7 @@ CSortListCtrl::SortKind CSortListCtrl::ColumnSortKind(int column) const {
         const std::string& text = CellText(row.cells, column);
         if (IsWholeNumber(text)) {
             anyNumber = true;
-        } else if (!TrimBlanks(text).empty()) {
+        } else if (!Trim(text).empty()) {
             return SortKind::kText;
         }
     }

@@ -41,6 +41,12 @@ class CSortListCtrl : public ListControl {
     bool SetColumnWidth(int column, int width);
     // Pixel width of a text in the list's font.
     int GetStringWidth(std::string_view text) const;
+    // The room a column leaves around its widest text: with less, a text as wide as its column
+    // is drawn cut ("Hamburger Bu..."), and two items that begin alike cannot be told apart.
+    static constexpr int kCellMargin = 15;
+    // Widens `column` to the width of `text` plus kCellMargin when it is narrower than that;
+    // never narrows it.
+    void FitColumnTo(int column, std::string_view text);
 
     // Sub-item 0 inserts a new row at `row` (appended when beyond the end) with the text in its
     // first column and `row` as its item data, and returns the new row's index or -1. Any other

@@ -13,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "host/paths.h"
+#include "host/text.h"
 
 namespace tolvane {
 namespace {

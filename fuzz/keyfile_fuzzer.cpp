@@ -44,8 +44,8 @@ KeyBuffer StoreKey() {
     return key;
 }
 
-void CheckFailureCode(const char* operation) {
-    KeyFileCode code = KeyFileError();
+void CheckFailureCode(const char* operation, const Status& why) {
+    KeyFileCode code = KeyFileCodeOf(why);
     FUZZ_CHECK(code == KFE_NONE || code == KFE_IO,
                std::string(operation) + " failed with code " + std::to_string(code));
 }
@@ -57,14 +57,15 @@ void SearchAndWalk(IndexFile& index, int mode, KeyBuffer start, int step) {
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
     KeyBuffer key = start;
-    if (!FindKey(index, mode, key, &unit, &status)) {
-        CheckFailureCode("search");
-        if (KeyFileError() != KFE_NONE) {
+    Status why;
+    if (!FindKey(index, mode, key, &unit, &status, &why)) {
+        CheckFailureCode("search", why);
+        if (!why.ok()) {
             return;
         }
     }
     std::set<std::pair<std::uint16_t, int>> reported;
-    while (FindKey(index, step, key, &unit, &status)) {
+    while (FindKey(index, step, key, &unit, &status, &why)) {
         FUZZ_CHECK(status != kVoidStatus, "a walk reported a void entry");
         const bool first = reported.emplace(index.m_nCurrentUnit, index.m_nPosition).second;
         FUZZ_CHECK(first, "a walk reported the entry at unit " +
@@ -72,7 +73,7 @@ void SearchAndWalk(IndexFile& index, int mode, KeyBuffer start, int step) {
                               std::to_string(index.m_nPosition) + " again, after " +
                               std::to_string(reported.size()) + " entries");
     }
-    CheckFailureCode("walk");
+    CheckFailureCode("walk", why);
 }
 
 // The file as the library must leave it: its bytes as they were, with the in-use flag cleared
@@ -86,7 +87,8 @@ std::string Restored(std::string bytes, bool opened) {
 
 void WalkIndex(const std::string& indexBytes) {
     auto file = test::MakeMemoryFile(indexBytes);
-    IndexHandle index = OpenIndex(test::OpenMemoryFile(file));
+    Status why;
+    IndexHandle index = OpenIndex(test::OpenMemoryFile(file), &why);
     const bool opened = index != nullptr;
     if (index) {
         SearchAndWalk(*index, FIND_EXACT, StoreKey(), FIND_NEXT);
@@ -96,11 +98,13 @@ void WalkIndex(const std::string& indexBytes) {
         std::uint16_t unit = 0;
         std::uint8_t status = 0;
         KeyBuffer key = StoreKey();
-        FUZZ_CHECK(!FindKey(*index, 0, key, &unit, &status) && KeyFileError() == KFE_BAD_MODE,
+        Status refused;
+        FUZZ_CHECK(!FindKey(*index, 0, key, &unit, &status, &refused) &&
+                       KeyFileCodeOf(refused) == KFE_BAD_MODE,
                    "mode 0 was not refused");
         CloseIndex(std::move(index));
     } else {
-        KeyFileCode code = KeyFileError();
+        KeyFileCode code = KeyFileCodeOf(why);
         FUZZ_CHECK(code == KFE_READ || code == KFE_WRITE,
                    "open failed with code " + std::to_string(code));
     }

@@ -1,6 +1,19 @@
 #include "host/csv_fields.h"
 
 namespace tolvane {
+namespace {
+
+template <typename Field>
+std::string JoinFields(std::span<const Field> fields) {
+    std::string line;
+    for (std::string_view field : fields) {
+        line += field;
+        line += ',';
+    }
+    return line;
+}
+
+}  // namespace
 
 std::string_view CsvField(std::string_view line, int n) {
     if (n < 0) {
@@ -22,6 +35,14 @@ std::vector<std::string_view> SplitCsvFields(std::string_view line, std::size_t 
         rest.remove_prefix(comma + 1);
     }
     return fields;
+}
+
+std::string CsvLine(std::span<const std::string> fields) {
+    return JoinFields(fields);
+}
+
+std::string CsvLine(std::span<const std::string_view> fields) {
+    return JoinFields(fields);
 }
 
 }  // namespace tolvane

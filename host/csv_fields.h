@@ -4,6 +4,8 @@
 // field 0) and the next comma. A field with no comma after it reads as empty, and text after a
 // line's last comma is never a field. There is no quoting.
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +18,10 @@ std::string_view CsvField(std::string_view line, int n);
 // The first `maxFields` comma-terminated fields of a line, in order (fewer when the line has
 // fewer commas). The views point into `line`.
 std::vector<std::string_view> SplitCsvFields(std::string_view line, std::size_t maxFields);
+
+// The line that holds `fields` in order, each followed by a comma, as the readers above take
+// them back (a field must hold no comma of its own). No line end.
+std::string CsvLine(std::span<const std::string> fields);
+std::string CsvLine(std::span<const std::string_view> fields);
 
 }  // namespace tolvane

@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
+#include "host/text.h"
+
 namespace tolvane {
 
 namespace {
-
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
-                                       "May",       "June",     "July",     "August",
-                                       "September", "October",  "November", "December"};
 
 // Floor division, so that days before 1970 fall into the right era and weekday.
 long long FloorDiv(long long a, long long b) {

@@ -55,14 +55,19 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // Creates a new file beside `target` with a name no other writer uses (process id and a
 // counter), so that two copies to the same destination never share a temporary file.
 int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string* tempPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempPath = NextTemporaryPath(target);
-        int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
+    int fd = -1;
+    int error = EEXIST;
+    auto create = [&](const std::string& path) {
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        error = fd >= 0 ? 0 : errno;
+        return fd >= 0 ? TemporaryCreate::kCreated
+                       : error == EEXIST ? TemporaryCreate::kNameTaken : TemporaryCreate::kFailed;
+    };
+    if (!CreateTemporaryFile(target, create, tempPath)) {
+        errno = error;
+        return -1;
     }
-    return -1;
+    return fd;
 }
 
 // Opens a regular file for reading; -1 for anything else. A FIFO, a terminal or a device

@@ -139,18 +139,19 @@ bool CopyFileTo(std::string_view source, std::string_view destination, bool fail
     // start cannot replace.
     std::wstring temp;
     HANDLE created = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = win32::WidePath(NextTemporaryPath(to));
+    auto create = [&](const std::string& path) {
+        temp = win32::WidePath(path);
         created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-            return false;
-        }
-    }
-    Handle out(created);
-    if (!out.valid()) {
+        return created != INVALID_HANDLE_VALUE     ? TemporaryCreate::kCreated
+               : GetLastError() == ERROR_FILE_EXISTS ? TemporaryCreate::kNameTaken
+                                                     : TemporaryCreate::kFailed;
+    };
+    std::string tempPath;
+    if (!CreateTemporaryFile(to, create, &tempPath)) {
         return false;
     }
+    Handle out(created);
     static constexpr DWORD kChunk = 1 << 20;
     std::string buffer(kChunk, '\0');
     bool ok = true;

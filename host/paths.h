@@ -49,9 +49,6 @@ std::string UncRoot();
 // The views point into `path`.
 std::vector<std::string_view> SplitPathComponents(std::string_view path);
 
-// True when a and b are equal without regard to the case of the letters A-Z.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
 // Wildcard match as a Windows directory listing does it: '*' any run of characters, '?' one
 // character, letters compared without regard to case.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/paths.h"
+#include "host/text.h"
 
 namespace tolvane {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/paths.h"
+#include "host/text.h"
 #include "host/win32_wide.h"
 
 namespace tolvane {

@@ -1,5 +1,7 @@
 #include "host/process.h"
 
+#include "host/process_start.h"
+
 namespace tolvane {
 
 std::vector<std::string> SplitCommandLine(std::string_view parameters) {
@@ -56,6 +58,32 @@ std::vector<std::string> SplitCommandLine(std::string_view parameters) {
         arguments.push_back(std::move(argument));
     }
     return arguments;
+}
+
+Status ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
+                  std::unique_ptr<Process>* process) {
+    const int code = StartWithShell(file, parameters, directory, process);
+    const std::string program = "the program \"" + std::string(file) + "\"";
+    switch (code) {
+        case 2:
+            return Status::Missing(program + " was not found");
+        case 3:
+            return Status::Missing("the folder \"" + std::string(directory) + "\" was not found");
+        case 5:
+            return Status::Failed(StatusCode::kIoError, program + " may not be run");
+        case 8:
+            return Status::Failed(StatusCode::kIoError,
+                                  "the system had not the memory to start " + program);
+        case 11:
+            return Status::Damaged(program + " is not a program this system can run");
+        default:
+            break;
+    }
+    if (code > 32) {
+        return Status::Ok();
+    }
+    return Status::Failed(StatusCode::kIoError, program + " could not be started (shell error " +
+                                                    std::to_string(code) + ")");
 }
 
 }  // namespace tolvane

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/status.h"
+
 namespace tolvane {
 
 // Splits a parameter string into arguments by the rules of the Windows C runtime:
@@ -31,14 +33,16 @@ class Process {
 // path; empty means the current directory). Outside Windows a name ending in ".exe" that is
 // not found is also looked for without the extension ("Tabulo.exe", then "Tabulo"), each
 // place in turn.
-// Returns the shell's result: above 32 when the program was started, 32 or less when it
-// failed (2 = file not found, 3 = path not found (the working directory), 5 = access denied
-// (not executable), 8 = out of memory, 11 = not a program the system can run).
+// Returns ok when the program was started; otherwise why not, in words that name the program
+// or the directory:
+//   kMissing   the program was not found, or the working directory does not exist;
+//   kDamaged   the file is not a program the system can run;
+//   kIoError   the program may not be run, the system lacks the memory, or another refusal.
 // When `process` is given and the program started, it receives a handle to wait on; without
 // it the program runs on by itself and nobody needs to wait for it: its exit status is
 // collected when it ends, so it leaves no zombie behind.
-int ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
-               std::unique_ptr<Process>* process = nullptr);
+Status ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
+                  std::unique_ptr<Process>* process = nullptr);
 
 enum class WaitResult { kEnded, kTimedOut, kFailed };
 

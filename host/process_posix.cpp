@@ -13,6 +13,8 @@
 
 #include "host/paths.h"
 #include "host/process.h"
+#include "host/process_start.h"
+#include "host/text.h"
 
 namespace tolvane {
 
@@ -237,8 +239,8 @@ struct ChildFailure {
 
 }  // namespace
 
-int ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
-               std::unique_ptr<Process>* process) {
+int StartWithShell(std::string_view file, std::string_view parameters, std::string_view directory,
+                   std::unique_ptr<Process>* process) {
     if (process != nullptr) {
         process->reset();
     }
@@ -273,7 +275,7 @@ int ShellStart(std::string_view file, std::string_view parameters, std::string_v
     const char* childDirectory = hostDirectory.empty() ? nullptr : hostDirectory.c_str();
 
     // The child reports a failed chdir or exec through a pipe that closes on a successful
-    // exec, so the result of the start is known before ShellStart returns.
+    // exec, so the result of the start is known before this returns.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         return kOutOfMemory;

@@ -8,6 +8,7 @@
 
 #include "host/paths.h"
 #include "host/process.h"
+#include "host/process_start.h"
 #include "host/win32_wide.h"
 
 namespace tolvane {
@@ -101,8 +102,8 @@ class ComForShell {
 
 }  // namespace
 
-int ShellStart(std::string_view file, std::string_view parameters, std::string_view directory,
-               std::unique_ptr<Process>* process) {
+int StartWithShell(std::string_view file, std::string_view parameters, std::string_view directory,
+                   std::unique_ptr<Process>* process) {
     if (process != nullptr) {
         process->reset();
     }

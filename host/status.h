@@ -38,17 +38,27 @@ class Status {
     static Status Failed(StatusCode code, std::string reason) {
         return Status(code, std::move(reason));
     }
+    // A failure that the library reporting it numbers by its own codes, which some messages
+    // show ("keyed-file error 5").
+    static Status Failed(StatusCode code, std::string reason, int number) {
+        Status status(code, std::move(reason));
+        status.m_nNumber = number;
+        return status;
+    }
 
     bool ok() const { return m_code == StatusCode::kOk; }
     StatusCode code() const { return m_code; }
     // Empty on success; otherwise what went wrong, in words fit for a message.
     const std::string& reason() const { return m_reason; }
+    // The reporting library's own number of the failure; 0 when it gave none.
+    int number() const { return m_nNumber; }
 
   private:
     Status(StatusCode code, std::string reason) : m_code(code), m_reason(std::move(reason)) {}
 
     StatusCode m_code = StatusCode::kOk;
     std::string m_reason;
+    int m_nNumber = 0;
 };
 
 }  // namespace tolvane

@@ -4,6 +4,7 @@
 
 #include "host/paths.h"
 #include "host/system_sources.h"
+#include "host/text.h"
 #include "host/win32_wide.h"
 
 namespace tolvane {

@@ -19,8 +19,34 @@ namespace tolvane {
 std::uint32_t CurrentProcessId();
 
 // The path of a new temporary file for hostTarget. The caller creates it exclusively and takes
-// the next name when it exists (a file left by a dead process that had this process's id).
+// the next name when it exists (a file left by a dead process that had this process's id);
+// CreateTemporaryFile does both.
 std::string NextTemporaryPath(const std::string& hostTarget);
+
+// What an exclusive create of one temporary name gave.
+enum class TemporaryCreate {
+    kCreated,    // the file is new and open
+    kNameTaken,  // a file of that name exists: the next name is tried
+    kFailed,     // any other failure: no other name would do better
+};
+
+// Creates a new temporary file for hostTarget: `create(path)` creates the file at `path`
+// exclusively, never over an existing one, and says how it went; the names of
+// NextTemporaryPath are tried, at most 100 of them, while they are taken. True when a file was
+// created, and *hostTempPath is its path; false when `create` failed or every name was taken
+// (the caller's `create` keeps the system's error).
+template <typename Create>
+bool CreateTemporaryFile(const std::string& hostTarget, Create&& create,
+                         std::string* hostTempPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *hostTempPath = NextTemporaryPath(hostTarget);
+        const TemporaryCreate outcome = create(*hostTempPath);
+        if (outcome != TemporaryCreate::kNameTaken) {
+            return outcome == TemporaryCreate::kCreated;
+        }
+    }
+    return false;
+}
 
 // The process id in the bare name of a save's temporary file; nothing when the name is not
 // exactly "<name>.~tv<pid>-<n>" with a non-empty name and decimal numbers.

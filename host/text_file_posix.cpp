@@ -99,15 +99,15 @@ bool TextFileWriter::Open(std::string_view path) {
 
     RemoveStaleTemporaryFiles(m_targetPath);
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_tempPath = NextTemporaryPath(m_targetPath);
-        fd = open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST) {
-            return Fail(WriteFailure(errno));
-        }
-    }
-    if (fd < 0) {
-        return Fail(WriteFailure(EEXIST));
+    int error = EEXIST;  // when every name is taken
+    auto create = [&](const std::string& path) {
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        error = fd >= 0 ? 0 : errno;
+        return fd >= 0 ? TemporaryCreate::kCreated
+                       : error == EEXIST ? TemporaryCreate::kNameTaken : TemporaryCreate::kFailed;
+    };
+    if (!CreateTemporaryFile(m_targetPath, create, &m_tempPath)) {
+        return Fail(WriteFailure(error));
     }
     if (replacing) {
         fchmod(fd, mode);

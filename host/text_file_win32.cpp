@@ -166,17 +166,18 @@ bool TextFileWriter::Open(std::string_view path) {
     // Created new: a name that is taken (a file of a dead process that had this process's id)
     // is never written over; the next name is taken instead.
     HANDLE file = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        m_tempPath = NextTemporaryPath(m_targetPath);
-        file = CreateFileW(win32::WidePath(m_tempPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const DWORD error = GetLastError();
-        if (file == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) {
-            return Fail(Win32Failure(error, target));
-        }
-    }
-    if (file == INVALID_HANDLE_VALUE) {
-        return Fail(WriteFailure(EEXIST));
+    DWORD error = ERROR_FILE_EXISTS;
+    auto create = [&](const std::string& path) {
+        file = CreateFileW(win32::WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = file != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : GetLastError();
+        return file != INVALID_HANDLE_VALUE   ? TemporaryCreate::kCreated
+               : error == ERROR_FILE_EXISTS ? TemporaryCreate::kNameTaken
+                                            : TemporaryCreate::kFailed;
+    };
+    if (!CreateTemporaryFile(m_targetPath, create, &m_tempPath)) {
+        return error == ERROR_FILE_EXISTS ? Fail(WriteFailure(EEXIST))
+                                          : Fail(Win32Failure(error, target));
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     m_file = fd < 0 ? nullptr : _fdopen(fd, "wb");

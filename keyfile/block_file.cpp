@@ -1,7 +1,5 @@
 #include "keyfile/block_file.h"
 
-#include "keyfile/key_file_error.h"
-
 namespace tolvane {
 
 namespace {
@@ -9,7 +7,6 @@ namespace {
 // Unit 0 would lie 128 bytes before the start of the file: positioning there fails.
 bool UnitOffset(std::uint16_t unit, std::uint64_t* offset) {
     if (unit == 0) {
-        SetKeyFileError(KFE_IO);
         return false;
     }
     *offset = (static_cast<std::uint64_t>(unit) - 1) * kUnitSize;
@@ -24,7 +21,6 @@ bool ReadBlock(BlockFile& file, std::uint16_t unit, std::span<std::uint8_t, kBlo
         return false;
     }
     if (file.ReadAt(offset, block) != kBlockSize) {
-        SetKeyFileError(KFE_IO);
         return false;
     }
     return true;
@@ -37,7 +33,6 @@ bool WriteBlock(BlockFile& file, std::uint16_t unit,
         return false;
     }
     if (file.WriteAt(offset, block) != kBlockSize) {
-        SetKeyFileError(KFE_IO);
         return false;
     }
     return true;

@@ -49,11 +49,11 @@ class BlockFile {
 using BlockFileOpener =
     std::function<std::unique_ptr<BlockFile>(std::string_view path, Status* why)>;
 
-// Reads the block at unit into block. Returns false with KeyFileError KFE_IO when unit is 0
+// Reads the block at unit into block. Returns false (a failure of KFE_IO) when unit is 0
 // (no position) or fewer than 256 bytes could be read.
 bool ReadBlock(BlockFile& file, std::uint16_t unit, std::span<std::uint8_t, kBlockSize> block);
 
-// Writes block at unit. Returns false with KeyFileError KFE_IO when unit is 0 or fewer than
+// Writes block at unit. Returns false (KFE_IO) when unit is 0 or fewer than
 // 256 bytes could be written.
 bool WriteBlock(BlockFile& file, std::uint16_t unit,
                 std::span<const std::uint8_t, kBlockSize> block);

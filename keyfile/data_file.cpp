@@ -17,11 +17,11 @@ bool TakeReservedBlockCount(DataFile& data, const Block& header) {
 
 }  // namespace
 
-DataHandle OpenDataFile(std::unique_ptr<BlockFile> file) {
-    return OpenKeyFile<DataFile>(std::move(file), TakeReservedBlockCount);
+DataHandle OpenDataFile(std::unique_ptr<BlockFile> file, Status* why) {
+    return OpenKeyFile<DataFile>(std::move(file), TakeReservedBlockCount, why);
 }
 
-bool CloseDataFile(DataHandle data) {
+Status CloseDataFile(DataHandle data) {
     return CloseKeyFile(std::move(data));
 }
 

@@ -30,26 +30,26 @@ struct DataFile : KeyFile {
 // closes the file but leaves its in-use flag set, as a stopped process would.
 using DataHandle = std::unique_ptr<DataFile>;
 
-// Opens a data file over a file opened for reading and writing. Sets KeyFileError to
-// KFE_NONE, then: none with KFE_OPEN when file is none; KFE_NO_MEMORY when the handle cannot
-// be allocated; KFE_READ when the header or the spare block cannot be read; KFE_WRITE when
-// the header cannot be written. A file whose in-use flag is already set opens with
-// KFE_IN_USE. The open sets the in-use flag to 1; an open that fails after setting it writes
-// the header back as it found it.
-DataHandle OpenDataFile(std::unique_ptr<BlockFile> file);
+// Opens a data file over a file opened for reading and writing. None when it cannot, with
+// *why (when given) the KeyFileFailure of: KFE_OPEN when file is none; KFE_NO_MEMORY when the
+// handle cannot be allocated; KFE_READ when the header or the spare block cannot be read;
+// KFE_WRITE when the header cannot be written. A file whose in-use flag is already set opens,
+// with m_bFoundInUse. The open sets the in-use flag to 1; an open that fails after setting it
+// writes the header back as it found it.
+DataHandle OpenDataFile(std::unique_ptr<BlockFile> file, Status* why = nullptr);
 
 // Opens the data file that a Windows path names (see host/paths.h).
-inline DataHandle OpenDataFile(std::string_view path) {
-    return OpenDataFile(OpenPathBlockFile(path));
+inline DataHandle OpenDataFile(std::string_view path, Status* why = nullptr) {
+    return OpenDataFile(OpenPathBlockFile(path), why);
 }
 
 // Writes the spare block back (its result ignored), clears the header's in-use flag, closes
-// the file and releases the handle. Returns false, with KFE_READ or KFE_WRITE, when the header
-// could not be read or written; the file is closed all the same. False for no handle.
-bool CloseDataFile(DataHandle data);
+// the file and releases the handle. KFE_READ or KFE_WRITE when the header could not be read
+// or written; the file is closed all the same. KFE_OPEN for no handle.
+Status CloseDataFile(DataHandle data);
 
-// Block transfers of a data file. False with KFE_IO when unit is 0 or the block is not moved
-// in full.
+// Block transfers of a data file. False (a failure of KFE_IO) when unit is 0 or the block is
+// not moved in full.
 bool ReadDataBlock(DataFile& data, std::uint16_t unit, std::span<std::uint8_t, kBlockSize> block);
 bool WriteDataBlock(DataFile& data, std::uint16_t unit,
                     std::span<const std::uint8_t, kBlockSize> block);

@@ -25,7 +25,6 @@ bool ReadRootNode(IndexFile& index, const Block& header) {
     // open, before any search has loaded a node.
     if (!ReadIndexBlock(index, index.m_nRootUnit, index.m_current) ||
         !NodeEntriesFit(index.m_current, index.m_nKeyLength)) {
-        SetKeyFileError(KFE_READ);
         return false;
     }
     index.m_bCurrentValid = true;
@@ -34,11 +33,11 @@ bool ReadRootNode(IndexFile& index, const Block& header) {
 
 }  // namespace
 
-IndexHandle OpenIndex(std::unique_ptr<BlockFile> file) {
-    return OpenKeyFile<IndexFile>(std::move(file), ReadRootNode);
+IndexHandle OpenIndex(std::unique_ptr<BlockFile> file, Status* why) {
+    return OpenKeyFile<IndexFile>(std::move(file), ReadRootNode, why);
 }
 
-bool CloseIndex(IndexHandle index) {
+Status CloseIndex(IndexHandle index) {
     return CloseKeyFile(std::move(index));
 }
 
@@ -78,7 +77,6 @@ bool LoadNode(IndexFile& index, std::uint16_t unit) {
     }
     // Entries are read by their count; a count that would run past the block is corruption.
     if (!NodeEntriesFit(index.m_current, index.m_nKeyLength)) {
-        SetKeyFileError(KFE_IO);
         return false;
     }
     index.m_bCurrentValid = true;

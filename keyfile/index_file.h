@@ -60,26 +60,26 @@ struct IndexFile : KeyFile {
 // closes the file but leaves its in-use flag set, as a stopped process would.
 using IndexHandle = std::unique_ptr<IndexFile>;
 
-// Opens an index over a file opened for reading and writing. Sets KeyFileError to KFE_NONE,
-// then: none with KFE_OPEN when file is none; KFE_NO_MEMORY when the handle cannot be
-// allocated; KFE_READ when the header, the root node or the spare block cannot be read, or
-// the root node's entry count does not fit in its block; KFE_WRITE when the header cannot be
-// written. A file whose in-use flag is already set opens with KFE_IN_USE. The open sets the
-// in-use flag to 1; an open that fails after setting it writes the header back as it found it.
-// The cursor starts on the root node's first entry.
-IndexHandle OpenIndex(std::unique_ptr<BlockFile> file);
+// Opens an index over a file opened for reading and writing. None when it cannot, with *why
+// (when given) the KeyFileFailure of: KFE_OPEN when file is none; KFE_NO_MEMORY when the
+// handle cannot be allocated; KFE_READ when the header, the root node or the spare block cannot
+// be read, or the root node's entry count does not fit in its block; KFE_WRITE when the header
+// cannot be written. A file whose in-use flag is already set opens, with m_bFoundInUse. The
+// open sets the in-use flag to 1; an open that fails after setting it writes the header back
+// as it found it. The cursor starts on the root node's first entry.
+IndexHandle OpenIndex(std::unique_ptr<BlockFile> file, Status* why = nullptr);
 
 // Opens the index file that a Windows path names (see host/paths.h).
-inline IndexHandle OpenIndex(std::string_view path) {
-    return OpenIndex(OpenPathBlockFile(path));
+inline IndexHandle OpenIndex(std::string_view path, Status* why = nullptr) {
+    return OpenIndex(OpenPathBlockFile(path), why);
 }
 
 // Writes the spare block back (its result ignored), clears the header's in-use flag, closes
-// the file and releases the handle. Returns false, with KFE_READ or KFE_WRITE, when the header
-// could not be read or written; the file is closed all the same. False for no handle.
-bool CloseIndex(IndexHandle index);
+// the file and releases the handle. KFE_READ or KFE_WRITE when the header could not be read
+// or written; the file is closed all the same. KFE_OPEN for no handle.
+Status CloseIndex(IndexHandle index);
 
-// Block transfers of an index file. False with KFE_IO when unit is 0 or the block is not
+// Block transfers of an index file. False (a failure of KFE_IO) when unit is 0 or the block is not
 // moved in full.
 bool ReadIndexBlock(IndexFile& index, std::uint16_t unit,
                     std::span<std::uint8_t, kBlockSize> block);
@@ -88,7 +88,7 @@ bool WriteIndexBlock(IndexFile& index, std::uint16_t unit,
 
 // Makes the node at unit the current node, from the node cache when it holds it, else from the
 // file (and then caches it). Every occupied slot that does not hold unit ages by one; a hit
-// does not change the age of its slot. Returns false with KFE_IO when unit is 0, the block
+// does not change the age of its slot. Returns false (KFE_IO) when unit is 0, the block
 // cannot be read or its entry count does not fit in the block; the cursor is then unusable.
 bool LoadNode(IndexFile& index, std::uint16_t unit);
 

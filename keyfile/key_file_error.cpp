@@ -1,26 +1,30 @@
 #include "keyfile/key_file_error.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace tolvane {
 
 namespace {
 
-// Process-wide on purpose: callers read the reason after a result of 0, as with errno.
-KeyFileCode g_keyFileError = KFE_NONE;
-
 // Empty: standard output.
 KeyFileDiagnosticSink g_diagnosticSink;
 
 }  // namespace
 
-KeyFileCode KeyFileError() {
-    return g_keyFileError;
+Status KeyFileFailure(KeyFileCode code) {
+    if (code == KFE_NONE) {
+        return Status::Ok();
+    }
+    const StatusCode kind =
+        code == KFE_IO || code == KFE_READ ? StatusCode::kDamaged : StatusCode::kIoError;
+    return Status::Failed(kind, "keyed-file error " + std::to_string(static_cast<int>(code)),
+                          static_cast<int>(code));
 }
 
-void SetKeyFileError(KeyFileCode code) {
-    g_keyFileError = code;
+KeyFileCode KeyFileCodeOf(const Status& status) {
+    return static_cast<KeyFileCode>(status.number());
 }
 
 KeyFileDiagnosticSink SetKeyFileDiagnosticSink(KeyFileDiagnosticSink sink) {

@@ -1,13 +1,14 @@
 #pragma once
-// What the keyed-file library tells besides its results: the last-error code and its one
-// diagnostic line.
+// The keyed-file library's failure codes, and its one diagnostic line.
 //
-// Every operation of the library reports success or failure by its result; the reason of the
-// last failure stays in one process-wide code until an operation that resets it (OpenIndex,
-// OpenDataFile, FindKey) or sets another one runs. The library serves one thread.
+// The operations that report a failure (the opens, the closes, FindKey) give a Status whose
+// number() is one of these codes: the store lookup and tolvane-cli show it, as the POS
+// system's own tools do. The library serves one thread.
 #include <cstdint>
 #include <functional>
 #include <string_view>
+
+#include "host/status.h"
 
 namespace tolvane {
 
@@ -21,14 +22,15 @@ enum KeyFileCode : std::uint16_t {
     KFE_BAD_MODE = 7,   // FindKey: mode other than 1 to 4, or a key buffer too short
     KFE_NO_MEMORY = 8,  // open: the handle could not be allocated
     KFE_OPEN = 9,       // open: the file could not be opened for reading and writing
-    KFE_IN_USE = 10,    // open: the file's in-use flag was already set (the open succeeds)
 };
 
-// The code left by the last operation that set one.
-KeyFileCode KeyFileError();
+// The failure of `code` as a Status: damaged for KFE_IO and KFE_READ (the file's bytes or
+// blocks are not as they must be), a failure of the system otherwise; the reason
+// "keyed-file error <code>", the number the code. Ok for KFE_NONE.
+Status KeyFileFailure(KeyFileCode code);
 
-// Sets the code. Used by the library's operations.
-void SetKeyFileError(KeyFileCode code);
+// The code of a Status that KeyFileFailure made; KFE_NONE for success.
+KeyFileCode KeyFileCodeOf(const Status& status);
 
 // Receives the library's diagnostic text, exactly as it is to be written.
 using KeyFileDiagnosticSink = std::function<void(std::string_view text)>;

@@ -4,29 +4,24 @@
 
 namespace tolvane {
 
-bool MarkInUse(KeyFile& file, Block* found) {
+KeyFileCode MarkInUse(KeyFile& file, Block* found) {
     if (!ReadBlock(*file.m_file, kHeaderUnit, *found)) {
-        SetKeyFileError(KFE_READ);
-        return false;
+        return KFE_READ;
     }
     // A flag that is already set is no failure: the POS system may hold its files open while
     // the store lookup runs, and a file left marked by a program that stopped must stay
     // readable.
-    if (DecodeU16(&(*found)[kInUseFlagOffset]) != 0) {
-        SetKeyFileError(KFE_IN_USE);
-    }
+    file.m_bFoundInUse = DecodeU16(&(*found)[kInUseFlagOffset]) != 0;
     Block header = *found;
     EncodeU16(&header[kInUseFlagOffset], 1);
     if (!WriteBlock(*file.m_file, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_WRITE);
-        return false;
+        return KFE_WRITE;
     }
-    return true;
+    return KFE_NONE;
 }
 
 bool ReadSpareBlock(KeyFile& file) {
     if (!ReadBlock(*file.m_file, kSpareUnit, file.m_spare)) {
-        SetKeyFileError(KFE_READ);
         return false;
     }
     file.m_nSpareUnit = kSpareUnit;
@@ -35,26 +30,22 @@ bool ReadSpareBlock(KeyFile& file) {
 
 void PutHeaderBack(KeyFile& file, const Block& found) {
     // The caller must see why the open failed, not whether this write went through.
-    const KeyFileCode code = KeyFileError();
     WriteBlock(*file.m_file, kHeaderUnit, found);
-    SetKeyFileError(code);
 }
 
-bool ReleaseInUse(KeyFile& file) {
+KeyFileCode ReleaseInUse(KeyFile& file) {
     if (file.m_nSpareUnit != 0) {
         WriteBlock(*file.m_file, file.m_nSpareUnit, file.m_spare);
     }
     Block header{};
     if (!ReadBlock(*file.m_file, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_READ);
-        return false;
+        return KFE_READ;
     }
     EncodeU16(&header[kInUseFlagOffset], 0);
     if (!WriteBlock(*file.m_file, kHeaderUnit, header)) {
-        SetKeyFileError(KFE_WRITE);
-        return false;
+        return KFE_WRITE;
     }
-    return true;
+    return KFE_NONE;
 }
 
 }  // namespace tolvane

@@ -21,67 +21,73 @@ struct KeyFile {
     std::unique_ptr<BlockFile> m_file;
     std::uint16_t m_nSpareUnit = 0;  // kSpareUnit once read; 0 = no spare block held
     Block m_spare{};
+    // The in-use flag was set already when the file was opened: another program holds it
+    // open, or one that held it stopped. The open goes on all the same.
+    bool m_bFoundInUse = false;
 };
 
-// Reads the header into *found and marks the file in use: records KFE_IN_USE when the flag is
-// already set, sets it to 1 and writes the header. False with KFE_READ when the header cannot
-// be read, KFE_WRITE when it cannot be written.
-bool MarkInUse(KeyFile& file, Block* found);
+// Reads the header into *found and marks the file in use: notes in m_bFoundInUse whether the
+// flag is already set, sets it to 1 and writes the header. KFE_READ when the header cannot be
+// read, KFE_WRITE when it cannot be written, else KFE_NONE.
+KeyFileCode MarkInUse(KeyFile& file, Block* found);
 
-// Reads the spare block. False with KFE_READ when it cannot be read.
+// Reads the spare block. False when it cannot be read.
 bool ReadSpareBlock(KeyFile& file);
 
 // Writes the header back as MarkInUse found it, for an open that fails after marking the file:
 // the failed attempt neither leaves the file marked busy nor clears a flag that another user
-// had set. KeyFileError keeps the failure's code, whatever this write does.
+// had set. Its own result is passed over: the open's failure is what the caller reports.
 void PutHeaderBack(KeyFile& file, const Block& found);
 
 // Writes the spare block back when one is held (its result ignored) and clears the header's
-// in-use flag. False with KFE_READ when the header cannot be read, KFE_WRITE when it cannot be
-// written. The file stays open: releasing the handle closes it.
-bool ReleaseInUse(KeyFile& file);
+// in-use flag. KFE_READ when the header cannot be read, KFE_WRITE when it cannot be written,
+// else KFE_NONE. The file stays open: releasing the handle closes it.
+KeyFileCode ReleaseInUse(KeyFile& file);
 
 // Opens a keyed file of the kind Kind (a KeyFile) over a file opened for reading and writing.
-// Sets KeyFileError to KFE_NONE, then: none with KFE_OPEN when file is none, KFE_NO_MEMORY
-// when the handle cannot be allocated, or the codes of MarkInUse, readOwn and ReadSpareBlock,
-// in that order. readOwn takes the kind's fields from the header as found and reads the
-// kind's own blocks; it returns false with KeyFileError set. When readOwn or the spare block
-// fails, the header is put back as it was found.
+// None, with *why (when given) KeyFileFailure of: KFE_OPEN when file is none, KFE_NO_MEMORY
+// when the handle cannot be allocated, the code of MarkInUse, or KFE_READ when readOwn or the
+// spare block fails, in that order; *why is ok after an open that succeeds. readOwn takes the
+// kind's fields from the header as found and reads the kind's own blocks; when it or the
+// spare block fails, the header is put back as it was found.
 template <class Kind>
 std::unique_ptr<Kind> OpenKeyFile(std::unique_ptr<BlockFile> file,
-                                  bool (*readOwn)(Kind& handle, const Block& header)) {
-    SetKeyFileError(KFE_NONE);
+                                  bool (*readOwn)(Kind& handle, const Block& header),
+                                  Status* why) {
+    KeyFileCode code = KFE_NONE;
+    std::unique_ptr<Kind> handle;
     if (!file) {
-        SetKeyFileError(KFE_OPEN);
-        return nullptr;
+        code = KFE_OPEN;
+    } else if (handle.reset(new (std::nothrow) Kind); !handle) {
+        code = KFE_NO_MEMORY;
+    } else {
+        handle->m_file = std::move(file);
+        Block found{};
+        code = MarkInUse(*handle, &found);
+        if (code == KFE_NONE && (!readOwn(*handle, found) || !ReadSpareBlock(*handle))) {
+            PutHeaderBack(*handle, found);
+            code = KFE_READ;
+        }
     }
-    std::unique_ptr<Kind> handle(new (std::nothrow) Kind);
-    if (!handle) {
-        SetKeyFileError(KFE_NO_MEMORY);
-        return nullptr;
+    if (why != nullptr) {
+        *why = KeyFileFailure(code);
     }
-    handle->m_file = std::move(file);
-    Block found{};
-    if (!MarkInUse(*handle, &found)) {
-        return nullptr;
-    }
-    if (!readOwn(*handle, found) || !ReadSpareBlock(*handle)) {
-        PutHeaderBack(*handle, found);
+    if (code != KFE_NONE) {
         return nullptr;
     }
     return handle;
 }
 
-// Clears the in-use flag (ReleaseInUse), closes the file and releases the handle. False for no
-// handle, or with the code of ReleaseInUse; the file is closed all the same.
+// Clears the in-use flag (ReleaseInUse), closes the file and releases the handle. KFE_OPEN
+// for no handle, or KeyFileFailure of ReleaseInUse's code; the file is closed all the same.
 template <class Kind>
-bool CloseKeyFile(std::unique_ptr<Kind> handle) {
+Status CloseKeyFile(std::unique_ptr<Kind> handle) {
     if (!handle) {
-        return false;
+        return KeyFileFailure(KFE_OPEN);
     }
-    const bool released = ReleaseInUse(*handle);
+    const KeyFileCode released = ReleaseInUse(*handle);
     handle.reset();  // closes the file
-    return released;
+    return KeyFileFailure(released);
 }
 
 }  // namespace tolvane

@@ -49,7 +49,10 @@ bool ReportEntry(const IndexFile& index, std::span<std::uint8_t> key, std::uint1
     return *status != kVoidStatus;
 }
 
-// Counts one link step of a walk to the node at unit; false with KFE_IO when the walk has
+// How a step of a walk ended.
+enum class Step { kFound, kNone, kFailed };
+
+// Counts one link step of a walk to the node at unit; false (KFE_IO) when the walk has
 // stood on that node before in this direction, which only links that loop can bring about.
 bool TakeWalkStep(IndexFile& index, int direction, std::uint16_t unit) {
     if (index.m_nWalkDirection != direction) {
@@ -59,25 +62,23 @@ bool TakeWalkStep(IndexFile& index, int direction, std::uint16_t unit) {
     }
     if (index.m_walkVisited.test(unit)) {
         index.m_bCurrentValid = false;
-        SetKeyFileError(KFE_IO);
         return false;
     }
     index.m_walkVisited.set(unit);
     return true;
 }
 
-bool StepForward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
+Step StepForward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
                  std::uint8_t* status) {
     if (!index.m_bCurrentValid) {
-        SetKeyFileError(KFE_IO);
-        return false;
+        return Step::kFailed;
     }
     for (;;) {
         const int count = NodeEntryCount(index.m_current);
         if (index.m_nPosition < count) {
             ++index.m_nPosition;
             if (ReportEntry(index, key, recordUnit, status)) {
-                return true;
+                return Step::kFound;
             }
             continue;
         }
@@ -86,20 +87,19 @@ bool StepForward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* r
             // Rest just past the last entry, however often the walk is repeated, so that a
             // step back finds the last entry again.
             index.m_nPosition = count + 1;
-            return false;
+            return Step::kNone;
         }
         if (!TakeWalkStep(index, kForward, right) || !LoadNode(index, right)) {
-            return false;
+            return Step::kFailed;
         }
         index.m_nPosition = 0;
     }
 }
 
-bool StepBackward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
+Step StepBackward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
                   std::uint8_t* status) {
     if (!index.m_bCurrentValid) {
-        SetKeyFileError(KFE_IO);
-        return false;
+        return Step::kFailed;
     }
     for (;;) {
         const int count = NodeEntryCount(index.m_current);
@@ -107,7 +107,7 @@ bool StepBackward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* 
         if (index.m_nPosition > 1) {
             --index.m_nPosition;
             if (ReportEntry(index, key, recordUnit, status)) {
-                return true;
+                return Step::kFound;
             }
             continue;
         }
@@ -115,24 +115,23 @@ bool StepBackward(IndexFile& index, std::span<std::uint8_t> key, std::uint16_t* 
         if (left == 0) {
             // Rest just before the first entry (see StepForward).
             index.m_nPosition = 0;
-            return false;
+            return Step::kNone;
         }
         if (!TakeWalkStep(index, kBackward, left) || !LoadNode(index, left)) {
-            return false;
+            return Step::kFailed;
         }
         index.m_nPosition = NodeEntryCount(index.m_current) + 1;
     }
 }
 
 // Descends from the root to the leaf where key belongs and positions the cursor there.
-// Returns false with KFE_IO when a node fails to load or no leaf lies within 9 levels;
+// Returns false (KFE_IO) when a node fails to load or no leaf lies within 9 levels;
 // otherwise sets *exact to the leaf search's result.
 bool Descend(IndexFile& index, std::span<const std::uint8_t> key, std::uint16_t* recordUnit,
              std::uint8_t* status, bool* exact) {
     std::uint16_t unit = index.m_nRootUnit;
     for (int level = 0;; ++level) {
         if (level > kMaxLevel) {
-            SetKeyFileError(KFE_IO);
             return false;
         }
         if (!LoadNode(index, unit)) {
@@ -196,37 +195,50 @@ bool SearchNode(IndexFile& index, std::span<const std::uint8_t> key, std::uint16
     return equal;
 }
 
-bool FindKey(IndexFile& index, int mode, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
-             std::uint8_t* status) {
-    SetKeyFileError(KFE_NONE);
-    if (mode < FIND_EXACT || mode > FIND_PREVIOUS) {
-        SetKeyFileError(KFE_BAD_MODE);
-        return false;
-    }
+namespace {
+
+// FindKey without its report: what the search or the step came to.
+Step Find(IndexFile& index, int mode, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
+          std::uint8_t* status) {
     if (mode == FIND_NEXT) {
         return StepForward(index, key, recordUnit, status);
     }
     if (mode == FIND_PREVIOUS) {
         return StepBackward(index, key, recordUnit, status);
     }
-
-    if (key.size() < CompareLength(index.m_nKeyLength)) {
-        SetKeyFileError(KFE_BAD_MODE);
-        return false;
-    }
     bool exact = false;
     if (!Descend(index, key, recordUnit, status, &exact)) {
-        return false;
+        return Step::kFailed;
     }
     if (mode == FIND_EXACT) {
-        return exact && *status != kVoidStatus;
+        return exact && *status != kVoidStatus ? Step::kFound : Step::kNone;
     }
     // FIND_AT_OR_BEFORE. A leaf without entries has nothing to report at the cursor: its
     // entry bytes are unused space. Like a void entry, it hands over to the backward walk.
     if (index.m_nPosition != 0 && *status != kVoidStatus) {
-        return ReportEntry(index, key, recordUnit, status);
+        return ReportEntry(index, key, recordUnit, status) ? Step::kFound : Step::kNone;
     }
     return StepBackward(index, key, recordUnit, status);
+}
+
+}  // namespace
+
+bool FindKey(IndexFile& index, int mode, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
+             std::uint8_t* status, Status* why) {
+    const bool searches = mode == FIND_EXACT || mode == FIND_AT_OR_BEFORE;
+    KeyFileCode code = KFE_NONE;
+    Step step = Step::kFailed;
+    if (mode < FIND_EXACT || mode > FIND_PREVIOUS ||
+        (searches && key.size() < CompareLength(index.m_nKeyLength))) {
+        code = KFE_BAD_MODE;
+    } else {
+        step = Find(index, mode, key, recordUnit, status);
+        code = step == Step::kFailed ? KFE_IO : KFE_NONE;
+    }
+    if (why != nullptr) {
+        *why = KeyFileFailure(code);
+    }
+    return step == Step::kFound;
 }
 
 }  // namespace tolvane

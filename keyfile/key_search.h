@@ -25,14 +25,14 @@ enum FindMode : int {
 // Runs one search or walking step; returns true when an entry was found.
 //
 // key: FIND_EXACT and FIND_AT_OR_BEFORE compare its first bytes, as many as the index's key
-// length limited to 1 to 32; a shorter key is refused with KFE_BAD_MODE. The modes that report
+// length limited to 1 to 32; a shorter key is refused (KFE_BAD_MODE). The modes that report
 // an entry other than FIND_EXACT copy the entry's key into it (the key length's worth of
 // bytes, or as many as it holds). recordUnit and status receive the pointer and status byte of
 // the entry on which the call ends.
 //
-// KeyFileError is set to KFE_NONE first. A result of false with KFE_NONE means not found, or
-// no further entry; KFE_BAD_MODE means a mode other than 1 to 4; KFE_IO means a node could not
-// be loaded or was corrupt, the tree is deeper than 9 levels, the neighbour links run in a
+// A result of false with *why (when given) ok means not found, or no further entry; *why is
+// the KeyFileFailure of KFE_BAD_MODE for a mode other than 1 to 4, of KFE_IO when a node could
+// not be loaded or was corrupt, the tree is deeper than 9 levels, the neighbour links run in a
 // cycle, or a walking mode was asked to go on from a node that had failed to load. After
 // FIND_NEXT has run off the end the cursor stays just past the last entry, so FIND_PREVIOUS
 // returns the last live entry; likewise the other way round. Empty leaves reached over the
@@ -42,7 +42,7 @@ enum FindMode : int {
 // normally follow a search.
 // REQUIRES: recordUnit and status are not null.
 bool FindKey(IndexFile& index, int mode, std::span<std::uint8_t> key, std::uint16_t* recordUnit,
-             std::uint8_t* status);
+             std::uint8_t* status, Status* why = nullptr);
 
 // Positions the cursor within the current node: on the entry equal to key (returns true), else
 // on the last entry below key, or the first entry when key is below them all (returns false).

@@ -61,9 +61,10 @@ Status OpenFailure(std::string_view path, const Status& why) {
     return Status::Failed(why.code(), std::string(path) + " cannot be opened: " + why.reason());
 }
 
-// A file that opened but that OpenDataFile or OpenIndex refused, by the code it left.
-Status KeyedOpenFailure(std::string_view path, std::string_view unreadable) {
-    const KeyFileCode code = KeyFileError();
+// A file that opened but that OpenDataFile or OpenIndex refused, by the code it gave.
+Status KeyedOpenFailure(std::string_view path, const Status& refused,
+                        std::string_view unreadable) {
+    const KeyFileCode code = KeyFileCodeOf(refused);
     switch (code) {
         case KFE_READ:
             return Status::Damaged(KeyFileFailure(path, "is damaged", code, unreadable));
@@ -89,19 +90,20 @@ Status LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPat
     if (!dataFile) {
         return OpenFailure(dataPath, why);
     }
-    DataHandle data = OpenDataFile(std::move(dataFile));
+    Status refused;
+    DataHandle data = OpenDataFile(std::move(dataFile), &refused);
     if (!data) {
-        return KeyedOpenFailure(dataPath, "header or spare block unreadable");
+        return KeyedOpenFailure(dataPath, refused, "header or spare block unreadable");
     }
     std::unique_ptr<BlockFile> indexFile = open(indexPath, &why);
     if (!indexFile) {
         CloseDataFile(std::move(data));
         return OpenFailure(indexPath, why);
     }
-    IndexHandle index = OpenIndex(std::move(indexFile));
+    IndexHandle index = OpenIndex(std::move(indexFile), &refused);
     if (!index) {
         const Status failure =
-            KeyedOpenFailure(indexPath, "header, root node or spare block unreadable");
+            KeyedOpenFailure(indexPath, refused, "header, root node or spare block unreadable");
         CloseDataFile(std::move(data));
         return failure;
     }
@@ -111,8 +113,9 @@ Status LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPat
     std::uint8_t status = 0;
     Block record{};
     Status result;
-    if (!FindKey(*index, FIND_EXACT, key, &recordUnit, &status)) {
-        const KeyFileCode code = KeyFileError();
+    Status searched;
+    if (!FindKey(*index, FIND_EXACT, key, &recordUnit, &status, &searched)) {
+        const KeyFileCode code = KeyFileCodeOf(searched);
         if (code == KFE_NONE) {
             // No entry for the key, or a void one: the store is not in the file.
             result =
@@ -125,7 +128,7 @@ Status LookUpStoreLocation(const BlockFileOpener& open, std::string_view dataPat
         }
     } else if (!ReadDataBlock(*data, recordUnit, record)) {
         result = Status::Damaged(KeyFileFailure(
-            dataPath, "is damaged", KeyFileError(),
+            dataPath, "is damaged", KFE_IO,
             "the store's record at unit " + std::to_string(recordUnit) + " unreadable"));
     }
     CloseDataFile(std::move(data));

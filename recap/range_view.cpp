@@ -1,9 +1,9 @@
 #include "recap/range_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
+#include "host/csv_fields.h"
 #include "host/text.h"
 #include "host/text_file.h"
 #include "recap/recap_file.h"
@@ -14,20 +14,6 @@ namespace {
 constexpr int kDescriptionColumn = 2;
 // Product, PLU, Description, Sold, Units and TlUnitsSold: the columns every view starts with.
 constexpr int kLeadingColumns = 6;
-
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool HoldsNoCase(std::string_view text, std::string_view part) {
-    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                             [](char a, char b) { return Lower(a) == Lower(b); });
-    return found != text.end() || part.empty();
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && HoldsNoCase(a, b);
-}
 
 bool IsSubtotal(const RecapRowCells& row) {
     return row.cells[kRecapColumnProduct].empty();
@@ -248,11 +234,11 @@ void MakeRangeView(std::span<const RecapRowCells> rows, const RangeScan& scan,
     std::vector<std::string> groups = GroupOfRows(rows);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const RecapRowCells& row = rows[index];
-        if (options.group && !SameNoCase(groups[index], *options.group)) {
+        if (options.group && !EqualsNoCase(groups[index], *options.group)) {
             continue;
         }
         if (!options.text.empty() &&
-            (IsSubtotal(row) || !HoldsNoCase(row.cells[kDescriptionColumn], options.text))) {
+            (IsSubtotal(row) || !ContainsNoCase(row.cells[kDescriptionColumn], options.text))) {
             continue;
         }
         const int rowNumber = static_cast<int>(index);
@@ -312,15 +298,15 @@ Status WriteRangeView(std::string_view path, std::span<const RecapRowCells> rows
     MakeRangeView(rows, scan, dates, other, options, &titles,
                   [&](std::vector<std::string>&& cells) {
                       if (!titled) {
-                          writer.WriteLine(RangeViewLine(titles));
+                          writer.WriteLine(CsvLine(titles));
                           titles = {};
                           titled = true;
                       }
-                      writer.WriteLine(RangeViewLine(cells));
+                      writer.WriteLine(CsvLine(cells));
                       return writer.status().ok();
                   });
     if (!titled) {
-        writer.WriteLine(RangeViewLine(titles));
+        writer.WriteLine(CsvLine(titles));
     }
     writer.Commit();
     return writer.status();
@@ -347,23 +333,14 @@ std::string RangeViewFileName(std::string_view storeNumber, std::string_view sta
     return name + ".csv";
 }
 
-std::string RangeViewLine(std::span<const std::string> cells) {
-    std::string line;
-    for (const std::string& cell : cells) {
-        line += cell;
-        line += ',';
-    }
-    return line;
-}
-
 Status WriteRangeView(std::string_view path, const RangeView& view) {
     TextFileWriter writer;
     if (!writer.Open(path)) {
         return writer.status();
     }
-    writer.WriteLine(RangeViewLine(view.titles));
+    writer.WriteLine(CsvLine(view.titles));
     for (const std::vector<std::string>& row : view.rows) {
-        writer.WriteLine(RangeViewLine(row));
+        writer.WriteLine(CsvLine(row));
     }
     writer.Commit();
     return writer.status();

@@ -104,10 +104,6 @@ std::vector<std::string> RecapGroups(std::span<const RecapRowCells> rows);
 std::string RangeViewFileName(std::string_view storeNumber, std::string_view startQueueFile,
                               const RangeViewOptions& options);
 
-// The view's lines as its file holds them, without line endings: the titles, then each row,
-// every cell followed by a comma.
-std::string RangeViewLine(std::span<const std::string> cells);
-
 // Writes the view to `path` (a Windows path, or a path of this host), replaced whole or not at
 // all, lines ending in CR LF.
 Status WriteRangeView(std::string_view path, const RangeView& view);

@@ -2,6 +2,7 @@
 
 #include "host/csv_fields.h"
 #include "host/paths.h"
+#include "host/text.h"
 
 namespace tolvane {
 namespace {

@@ -37,5 +37,15 @@ TEST(CsvFieldsTest, SplitStopsAtTheLastCommaOrTheLimit) {
     EXPECT_EQ(SplitCsvFields(",", 5), Fields{""});
 }
 
+TEST(CsvFieldsTest, LineEndsEveryFieldWithACommaAndReadsBack) {
+    EXPECT_EQ(CsvLine(std::vector<std::string>{}), "");
+    EXPECT_EQ(CsvLine(std::vector<std::string>{"", ""}), ",,");
+    const std::vector<std::string> fields = {"ITEM", "", "Fries, large"};
+    EXPECT_EQ(CsvLine(fields), "ITEM,,Fries, large,");
+    const std::vector<std::string_view> views = {"a", "b"};
+    EXPECT_EQ(CsvLine(views), "a,b,");
+    EXPECT_EQ(SplitCsvFields(CsvLine(views), 10), views);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -30,7 +30,7 @@ class NodeCacheTest : public testing::Test {
         m_file->m_readUnits.clear();
     }
 
-    void TearDown() override { EXPECT_TRUE(CloseIndex(std::move(m_index))); }
+    void TearDown() override { EXPECT_TRUE(CloseIndex(std::move(m_index)).ok()); }
 
     std::uint16_t Leaf(int i) const { return m_built.m_levels[1][static_cast<std::size_t>(i)]; }
 
@@ -84,7 +84,7 @@ TEST_F(NodeCacheTest, MissReplacesTheSlotThatOtherLoadsHaveAgedMost) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         // Each case on a freshly opened index.
-        ASSERT_TRUE(CloseIndex(std::move(m_index)));
+        ASSERT_TRUE(CloseIndex(std::move(m_index)).ok());
         m_index = OpenMemoryIndex(m_file);
         ASSERT_TRUE(m_index);
         m_file->m_readUnits.clear();
@@ -103,9 +103,7 @@ TEST_F(NodeCacheTest, MissReplacesTheSlotThatOtherLoadsHaveAgedMost) {
 }
 
 TEST_F(NodeCacheTest, LoadOfUnitZeroFailsWithoutTouchingFreeSlots) {
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(LoadNode(*m_index, 0));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
     for (const NodeSlot& slot : m_index->m_cache) {
         EXPECT_EQ(slot.m_nUnit, 0);
     }
@@ -142,7 +140,7 @@ TEST(NodeCacheDescentTest, RepeatedSearchesAreServedFromTheCache) {
     EXPECT_EQ(search(1), std::vector<std::uint16_t>{});
     EXPECT_EQ(search(2), std::vector<std::uint16_t>{built.m_levels[2][1]});
     EXPECT_EQ(search(7), (std::vector<std::uint16_t>{built.m_levels[1][1], built.m_levels[2][3]}));
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ Outcome Walk(IndexFile& index, int mode, std::vector<std::uint8_t>& key) {
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
     for (long calls = 0; calls < 5'000'000; ++calls) {
-        if (!FindKey(index, mode, key, &unit, &status)) {
-            outcome.code = KeyFileError();
+        Status why;
+        if (!FindKey(index, mode, key, &unit, &status, &why)) {
+            outcome.code = KeyFileCodeOf(why);
             outcome.failed = outcome.code != KFE_NONE;
             return outcome;
         }
@@ -71,8 +72,9 @@ Outcome Search(IndexFile& index, int mode, int i) {
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
     Outcome outcome;
-    FindKey(index, mode, key, &unit, &status);
-    outcome.code = KeyFileError();
+    Status why;
+    FindKey(index, mode, key, &unit, &status, &why);
+    outcome.code = KeyFileCodeOf(why);
     outcome.failed = outcome.code != KFE_NONE;
     return outcome;
 }
@@ -81,9 +83,10 @@ Outcome WalkFrom(IndexFile& index, std::uint8_t last, int mode) {
     std::vector<std::uint8_t> key = KeyBuffer(FamilyKeyWithLastByte(kKeyLength, last));
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
-    if (!FindKey(index, FIND_AT_OR_BEFORE, key, &unit, &status)) {
+    Status why;
+    if (!FindKey(index, FIND_AT_OR_BEFORE, key, &unit, &status, &why)) {
         Outcome outcome;
-        outcome.code = KeyFileError();
+        outcome.code = KeyFileCodeOf(why);
         outcome.failed = outcome.code != KFE_NONE;
         return outcome;
     }
@@ -205,12 +208,14 @@ TEST(CorruptIndexTest, EachCorruptionEndsTheOperationWithAnIoError) {
         std::uint16_t unit = 0;
         std::uint8_t status = 0;
         if (!index->m_bCurrentValid) {
-            EXPECT_FALSE(FindKey(*index, FIND_NEXT, key, &unit, &status));
-            EXPECT_EQ(KeyFileError(), KFE_IO);
-            EXPECT_FALSE(FindKey(*index, FIND_PREVIOUS, key, &unit, &status));
-            EXPECT_EQ(KeyFileError(), KFE_IO);
+            Status why;
+            EXPECT_FALSE(FindKey(*index, FIND_NEXT, key, &unit, &status, &why));
+            EXPECT_EQ(KeyFileCodeOf(why), KFE_IO);
+            why = Status::Ok();
+            EXPECT_FALSE(FindKey(*index, FIND_PREVIOUS, key, &unit, &status, &why));
+            EXPECT_EQ(KeyFileCodeOf(why), KFE_IO);
         }
-        EXPECT_TRUE(CloseIndex(std::move(index)));
+        EXPECT_TRUE(CloseIndex(std::move(index)).ok());
         EXPECT_EQ(file->m_bytes, spoilt);
     }
 }
@@ -229,7 +234,7 @@ TEST(CorruptIndexTest, WalkAroundARingStopsAfterAtMostEveryUnitOnce) {
     for (int i = 1; i < kEntries; ++i) {
         EXPECT_EQ(outcome.keys[static_cast<std::size_t>(i - 1)], FamilyKey(kKeyLength, i));
     }
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 // A chain that loops ends the walk with KFE_IO as soon as it leads to a node the walk has
@@ -288,17 +293,22 @@ TEST(CorruptIndexTest, ChainThatLoopsEndsTheWalkWhereItComesRound) {
         EXPECT_EQ(outcome.keys, expected);
         // The descent's three nodes and each leaf at most once more.
         EXPECT_LE(file->m_readUnits.size(), 3 + leaves.size());
-        EXPECT_TRUE(CloseIndex(std::move(index)));
+        EXPECT_TRUE(CloseIndex(std::move(index)).ok());
     }
 }
 
 // Every operation that the program can run on an index, on an index that may be spoilt.
-// Returns true when some operation failed with a code.
-bool RunEverything(const std::shared_ptr<MemoryFile>& file, bool* opened) {
-    IndexHandle index = OpenMemoryIndex(file);
+// Returns true when some operation failed with a code; *openCode is the open's.
+bool RunEverything(const std::shared_ptr<MemoryFile>& file, bool* opened,
+                   KeyFileCode* openCode = nullptr) {
+    Status why;
+    IndexHandle index = OpenMemoryIndex(file, &why);
     *opened = index != nullptr;
+    if (openCode != nullptr) {
+        *openCode = KeyFileCodeOf(why);
+    }
     if (!index) {
-        EXPECT_NE(KeyFileError(), KFE_NONE);
+        EXPECT_NE(KeyFileCodeOf(why), KFE_NONE);
         return true;
     }
     bool failed = false;
@@ -310,7 +320,7 @@ bool RunEverything(const std::shared_ptr<MemoryFile>& file, bool* opened) {
     failed |= WalkBackward(*index).failed;
     std::vector<std::uint8_t> key(kKeyLength, 0);
     failed |= Walk(*index, FIND_NEXT, key).failed;
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
     return failed;
 }
 
@@ -320,9 +330,10 @@ TEST(CorruptIndexTest, EveryTruncationFailsWithACodeAndLeavesTheFileAsItWas) {
         SCOPED_TRACE(length);
         auto file = MakeMemoryFile(bytes.substr(0, length));
         bool opened = false;
-        EXPECT_TRUE(RunEverything(file, &opened));
+        KeyFileCode openCode = KFE_NONE;
+        EXPECT_TRUE(RunEverything(file, &opened, &openCode));
         if (!opened) {
-            EXPECT_EQ(KeyFileError(), KFE_READ);
+            EXPECT_EQ(openCode, KFE_READ);
         }
         EXPECT_EQ(file->m_bytes, bytes.substr(0, length));
     }

@@ -79,23 +79,42 @@ struct Handles {
     DataHandle data;
 };
 
-bool Open(Kind kind, const std::shared_ptr<MemoryFile>& file, Handles* handles) {
+// Opens either kind; *code receives the code of the open's Status.
+bool Open(Kind kind, const std::shared_ptr<MemoryFile>& file, Handles* handles,
+          KeyFileCode* code = nullptr) {
+    Status why = Status::Failed(StatusCode::kIoError, "not set by the open");
+    bool opened = false;
     if (kind == Kind::kIndex) {
-        handles->index = OpenIndex(OpenMemoryFile(file));
-        return handles->index != nullptr;
+        handles->index = OpenIndex(OpenMemoryFile(file), &why);
+        opened = handles->index != nullptr;
+    } else {
+        handles->data = OpenDataFile(OpenMemoryFile(file), &why);
+        opened = handles->data != nullptr;
     }
-    handles->data = OpenDataFile(OpenMemoryFile(file));
-    return handles->data != nullptr;
+    EXPECT_EQ(why.ok(), opened) << why.reason();
+    if (code != nullptr) {
+        *code = KeyFileCodeOf(why);
+    }
+    return opened;
 }
 
-bool Close(Kind kind, Handles* handles) {
+bool FoundInUse(Kind kind, const Handles& handles) {
+    return kind == Kind::kIndex ? handles.index->m_bFoundInUse : handles.data->m_bFoundInUse;
+}
+
+Status Close(Kind kind, Handles* handles) {
     return kind == Kind::kIndex ? CloseIndex(std::move(handles->index))
                                 : CloseDataFile(std::move(handles->data));
 }
 
-bool OpenMissing(Kind kind) {
-    return kind == Kind::kIndex ? OpenIndex(std::unique_ptr<BlockFile>()) != nullptr
-                                : OpenDataFile(std::unique_ptr<BlockFile>()) != nullptr;
+// The code of an open over no file at all.
+KeyFileCode OpenMissing(Kind kind) {
+    Status why;
+    const bool opened = kind == Kind::kIndex
+                            ? OpenIndex(std::unique_ptr<BlockFile>(), &why) != nullptr
+                            : OpenDataFile(std::unique_ptr<BlockFile>(), &why) != nullptr;
+    EXPECT_FALSE(opened);
+    return KeyFileCodeOf(why);
 }
 
 class OpenCloseTest : public testing::TestWithParam<Kind> {
@@ -106,10 +125,12 @@ class OpenCloseTest : public testing::TestWithParam<Kind> {
 TEST_P(OpenCloseTest, OpenSetsTheInUseFlagAndCloseClearsIt) {
     auto file = MakeMemoryFile(ValidBytes(kind()));
     Handles handles;
-    ASSERT_TRUE(Open(kind(), file, &handles));
-    EXPECT_EQ(KeyFileError(), KFE_NONE);
+    KeyFileCode code = KFE_IO;
+    ASSERT_TRUE(Open(kind(), file, &handles, &code));
+    EXPECT_EQ(code, KFE_NONE);
+    EXPECT_FALSE(FoundInUse(kind(), handles));
     EXPECT_EQ(file->U16At(8), 1);
-    EXPECT_TRUE(Close(kind(), &handles));
+    EXPECT_TRUE(Close(kind(), &handles).ok());
     EXPECT_EQ(file->U16At(8), 0);
 }
 
@@ -120,27 +141,26 @@ TEST_P(OpenCloseTest, FlagAlreadySetOpensWithInUse) {
         file->SetU16At(8, flag);
         Handles handles;
         ASSERT_TRUE(Open(kind(), file, &handles));
-        EXPECT_EQ(KeyFileError(), KFE_IN_USE);
+        EXPECT_TRUE(FoundInUse(kind(), handles));
         EXPECT_EQ(file->U16At(8), 1);
-        EXPECT_TRUE(Close(kind(), &handles));
+        EXPECT_TRUE(Close(kind(), &handles).ok());
         EXPECT_EQ(file->U16At(8), 0);
     }
 }
 
 TEST_P(OpenCloseTest, MissingFileIsAnOpenError) {
-    SetKeyFileError(KFE_IO);
-    EXPECT_FALSE(OpenMissing(kind()));
-    EXPECT_EQ(KeyFileError(), KFE_OPEN);
+    EXPECT_EQ(OpenMissing(kind()), KFE_OPEN);
 }
 
 TEST_P(OpenCloseTest, HandleThatCannotBeAllocatedIsAMemoryError) {
     auto file = MakeMemoryFile(ValidBytes(kind()));
     Handles handles;
+    KeyFileCode code = KFE_NONE;
     g_failNothrowAllocations = 1;
-    const bool opened = Open(kind(), file, &handles);
+    const bool opened = Open(kind(), file, &handles, &code);
     g_failNothrowAllocations = 0;
     EXPECT_FALSE(opened);
-    EXPECT_EQ(KeyFileError(), KFE_NO_MEMORY);
+    EXPECT_EQ(code, KFE_NO_MEMORY);
     EXPECT_EQ(file->m_bytes, ValidBytes(kind()));
 }
 
@@ -181,8 +201,9 @@ TEST_P(OpenCloseTest, FailedOpenReportsItsStepAndPutsTheHeaderBack) {
         c.spoil(*file);
         const std::string before = file->m_bytes;
         Handles handles;
-        EXPECT_FALSE(Open(kind(), file, &handles));
-        EXPECT_EQ(KeyFileError(), c.code);
+        KeyFileCode code = KFE_NONE;
+        EXPECT_FALSE(Open(kind(), file, &handles, &code));
+        EXPECT_EQ(code, c.code);
         // Whatever the failure, the file is as it was: the flag that the open set is undone
         // and a flag that someone else had set stays.
         file->m_bFailWrites = false;
@@ -205,8 +226,9 @@ TEST_P(OpenCloseTest, CloseThatCannotUpdateTheHeaderFailsButReleases) {
         Handles handles;
         ASSERT_TRUE(Open(kind(), file, &handles));
         c.spoil(*file);
-        EXPECT_FALSE(Close(kind(), &handles));
-        EXPECT_EQ(KeyFileError(), c.code);
+        const Status closed = Close(kind(), &handles);
+        EXPECT_EQ(KeyFileCodeOf(closed), c.code);
+        EXPECT_EQ(closed.reason(), "keyed-file error " + std::to_string(c.code));
         EXPECT_EQ(file->U16At(8), 1);
         EXPECT_EQ(file.use_count(), 1) << "the file was not closed";
     }
@@ -234,7 +256,7 @@ TEST_P(OpenCloseTest, SpareBlockAndUninterpretedHeaderBytesAreCarriedUnchanged) 
     // Whatever happens to the spare block while the file is open, the close writes back what
     // the open read.
     file->m_bytes[MemoryFile::Offset(3) + 17] ^= 0x55;
-    EXPECT_TRUE(Close(kind(), &handles));
+    EXPECT_TRUE(Close(kind(), &handles).ok());
     EXPECT_EQ(file->m_bytes, original);
     for (std::uint16_t unit : file->m_writeUnits) {
         EXPECT_TRUE(unit == 1 || unit == 3) << "wrote unit " << unit;
@@ -277,9 +299,7 @@ TEST(BlockTransferTest, UnitZeroAndShortBlocksAreIoErrors) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.unit);
         Block block{};
-        SetKeyFileError(KFE_NONE);
         EXPECT_EQ(ReadDataBlock(*data, c.unit, block), c.read);
-        EXPECT_EQ(KeyFileError(), c.read ? KFE_NONE : KFE_IO);
         if (c.read) {
             EXPECT_EQ(block.front(), c.firstByte);
             EXPECT_EQ(block.back(), c.lastByte);
@@ -288,33 +308,23 @@ TEST(BlockTransferTest, UnitZeroAndShortBlocksAreIoErrors) {
 
     Block block{};
     block.fill(0x33);
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(WriteDataBlock(*data, 0, block));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
     EXPECT_TRUE(WriteDataBlock(*data, 9, block));
     EXPECT_EQ(file->BlockAt(9), std::string(256, '\x33'));
     file->m_bFailWrites = true;
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(WriteDataBlock(*data, 7, block));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
     file->m_bFailWrites = false;
-    EXPECT_TRUE(CloseDataFile(std::move(data)));
+    EXPECT_TRUE(CloseDataFile(std::move(data)).ok());
 
     auto indexFile = MakeMemoryFile(ValidBytes(Kind::kIndex));
     IndexHandle index = OpenIndex(OpenMemoryFile(indexFile));
     ASSERT_TRUE(index);
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(ReadIndexBlock(*index, 0, block));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(WriteIndexBlock(*index, 0, block));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
-    SetKeyFileError(KFE_NONE);
     EXPECT_FALSE(ReadIndexBlock(*index, 60000, block));
-    EXPECT_EQ(KeyFileError(), KFE_IO);
     EXPECT_TRUE(ReadIndexBlock(*index, 5, block));
     EXPECT_EQ(std::string(block.begin(), block.end()), indexFile->BlockAt(5));
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 // The same through real files of this host.
@@ -354,7 +364,7 @@ TEST_F(HostFileTest, OpenSearchAndCloseLeaveTheFileAsItWas) {
     std::uint8_t status = 0;
     EXPECT_TRUE(FindKey(*index, FIND_EXACT, key, &unit, &status));
     EXPECT_EQ(unit, 15);
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
     EXPECT_EQ(Read(path), bytes);
 
     const std::string dataBytes = ValidBytes(Kind::kData);
@@ -364,16 +374,19 @@ TEST_F(HostFileTest, OpenSearchAndCloseLeaveTheFileAsItWas) {
     Block record{};
     EXPECT_TRUE(ReadDataBlock(*data, 7, record));
     EXPECT_FALSE(ReadDataBlock(*data, 12, record));  // the last record is at unit 11
-    EXPECT_EQ(KeyFileError(), KFE_IO);
-    EXPECT_TRUE(CloseDataFile(std::move(data)));
+    EXPECT_TRUE(CloseDataFile(std::move(data)).ok());
     EXPECT_EQ(Read(dataPath), dataBytes);
 }
 
 TEST_F(HostFileTest, MissingFileIsAnOpenError) {
-    EXPECT_FALSE(OpenIndex(OpenStdioBlockFile((m_dir / "missing.XXX").string())));
-    EXPECT_EQ(KeyFileError(), KFE_OPEN);
-    EXPECT_FALSE(OpenDataFile(OpenStdioBlockFile((m_dir / "missing").string())));
-    EXPECT_EQ(KeyFileError(), KFE_OPEN);
+    Status why;
+    EXPECT_FALSE(OpenIndex(OpenStdioBlockFile((m_dir / "missing.XXX").string()), &why));
+    EXPECT_EQ(KeyFileCodeOf(why), KFE_OPEN);
+    why = Status::Ok();
+    EXPECT_FALSE(OpenDataFile(OpenStdioBlockFile((m_dir / "missing").string()), &why));
+    EXPECT_EQ(KeyFileCodeOf(why), KFE_OPEN);
+    EXPECT_EQ(why.code(), StatusCode::kIoError);
+    EXPECT_EQ(why.reason(), "keyed-file error 9");
 }
 
 // Anything but a regular file under the name is refused before it is opened, so that a named
@@ -409,8 +422,9 @@ TEST_F(HostFileTest, OnlyARegularFileIsOpenedAndAPipeNeverBlocks) {
         EXPECT_EQ(why.code(), c.code);
         EXPECT_EQ(why.reason(), c.reason);
         HangGuard guard("opening an index over " + c.path);
-        EXPECT_FALSE(OpenIndex(OpenStdioBlockFile(c.path)));
-        EXPECT_EQ(KeyFileError(), KFE_OPEN);
+        Status refused;
+        EXPECT_FALSE(OpenIndex(OpenStdioBlockFile(c.path), &refused));
+        EXPECT_EQ(KeyFileCodeOf(refused), KFE_OPEN);
     }
 #endif
 }

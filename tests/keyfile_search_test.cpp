@@ -66,7 +66,7 @@ class KeySearchTest : public testing::TestWithParam<TreeCase> {
 
     void TearDown() override {
         if (m_index) {
-            EXPECT_TRUE(CloseIndex(std::move(m_index)));
+            EXPECT_TRUE(CloseIndex(std::move(m_index)).ok());
         }
     }
 
@@ -103,6 +103,7 @@ class KeySearchTest : public testing::TestWithParam<TreeCase> {
 
     struct Step {
         bool found = false;
+        KeyFileCode code = KFE_NONE;  // of the search's Status
         std::string key;
         std::uint16_t unit = 0;
         std::uint8_t status = 0;
@@ -111,7 +112,9 @@ class KeySearchTest : public testing::TestWithParam<TreeCase> {
     Step Find(int mode, const std::string& key) {
         std::vector<std::uint8_t> buffer = KeyBuffer(key);
         Step step;
-        step.found = FindKey(*m_index, mode, buffer, &step.unit, &step.status);
+        Status why;
+        step.found = FindKey(*m_index, mode, buffer, &step.unit, &step.status, &why);
+        step.code = KeyFileCodeOf(why);
         step.key = KeyText(buffer, buffer.size());
         return step;
     }
@@ -123,7 +126,7 @@ class KeySearchTest : public testing::TestWithParam<TreeCase> {
         for (int guard = 0; guard < 100; ++guard) {
             Step step = Find(mode, buffer);
             if (!step.found) {
-                EXPECT_EQ(KeyFileError(), KFE_NONE);
+                EXPECT_EQ(step.code, KFE_NONE);
                 return seen;
             }
             buffer = step.key;
@@ -150,7 +153,7 @@ TEST_P(KeySearchTest, ExactFindsEachLiveKeyAndRejectsVoidOnes) {
     for (int i = 0; i < Entries(); ++i) {
         SCOPED_TRACE(i);
         const Step step = Find(FIND_EXACT, FamilyKey(KeyLength(), i));
-        EXPECT_EQ(KeyFileError(), KFE_NONE);
+        EXPECT_EQ(step.code, KFE_NONE);
         EXPECT_EQ(step.found, !IsVoid(i));
         EXPECT_EQ(step.unit, UnitOf(i));
         EXPECT_EQ(step.status, IsVoid(i) ? kVoidStatus : i % 3);
@@ -167,7 +170,7 @@ TEST_P(KeySearchTest, ExactMissIsNoErrorAndLeavesTheKeyBuffer) {
         const std::string key = FamilyKeyWithLastByte(KeyLength(), last);
         const Step step = Find(FIND_EXACT, key);
         EXPECT_FALSE(step.found);
-        EXPECT_EQ(KeyFileError(), KFE_NONE);
+        EXPECT_EQ(step.code, KFE_NONE);
         EXPECT_EQ(step.key, key);
     }
 }
@@ -183,7 +186,7 @@ TEST_P(KeySearchTest, AtOrBeforeReportsTheGreatestLiveKeyNotAbove) {
         SCOPED_TRACE(last);
         const Step step = Find(FIND_AT_OR_BEFORE,
                                FamilyKeyWithLastByte(KeyLength(), static_cast<std::uint8_t>(last)));
-        EXPECT_EQ(KeyFileError(), KFE_NONE);
+        EXPECT_EQ(step.code, KFE_NONE);
         const int expected = AtOrBefore(last);
         ASSERT_EQ(step.found, expected >= 0);
         if (expected >= 0) {
@@ -251,11 +254,12 @@ TEST_P(KeySearchTest, WalkThatTurnsToAndFroIsNoLoop) {
         const bool back = step % 3 == 2;
         at = back ? at - 1 : at + 1;
         const Step next = Find(back ? FIND_PREVIOUS : FIND_NEXT, FamilyKey(KeyLength(), 0));
-        ASSERT_TRUE(next.found) << "step " << step << ", error " << KeyFileError();
+        ASSERT_TRUE(next.found) << "step " << step << ", error " << next.code;
         EXPECT_EQ(IndexOfKey(next.key, next.unit), live[at]);
     }
-    EXPECT_FALSE(Find(FIND_NEXT, FamilyKey(KeyLength(), 0)).found);
-    EXPECT_EQ(KeyFileError(), KFE_NONE);
+    const Step end = Find(FIND_NEXT, FamilyKey(KeyLength(), 0));
+    EXPECT_FALSE(end.found);
+    EXPECT_EQ(end.code, KFE_NONE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, KeySearchTest, testing::ValuesIn(TreeCases()), CaseName);
@@ -305,7 +309,7 @@ TEST_F(LetterCaseTest, KeysThatDifferOnlyInCaseAreDifferentKeys) {
             EXPECT_EQ(unit, c.unit);
         }
     }
-    EXPECT_TRUE(CloseIndex(std::move(m_index)));
+    EXPECT_TRUE(CloseIndex(std::move(m_index)).ok());
 }
 
 TEST(CompareKeysTest, ComparesUnsignedBytesOverTheGivenLength) {
@@ -332,8 +336,9 @@ TEST(FindKeyTest, ModesOutsideOneToFourAreRefused) {
         std::vector<std::uint8_t> key = KeyBuffer("KEY1");
         std::uint16_t unit = 77;
         std::uint8_t status = 77;
-        EXPECT_FALSE(FindKey(*index, mode, key, &unit, &status));
-        EXPECT_EQ(KeyFileError(), KFE_BAD_MODE);
+        Status why;
+        EXPECT_FALSE(FindKey(*index, mode, key, &unit, &status, &why));
+        EXPECT_EQ(KeyFileCodeOf(why), KFE_BAD_MODE);
         EXPECT_EQ(unit, 77);
         EXPECT_EQ(KeyText(key, 4), "KEY1");
     }
@@ -341,13 +346,14 @@ TEST(FindKeyTest, ModesOutsideOneToFourAreRefused) {
     std::vector<std::uint8_t> shortKey = KeyBuffer("KEY");
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
-    EXPECT_FALSE(FindKey(*index, FIND_EXACT, shortKey, &unit, &status));
-    EXPECT_EQ(KeyFileError(), KFE_BAD_MODE);
-    // The next call starts with a clean code.
+    Status why;
+    EXPECT_FALSE(FindKey(*index, FIND_EXACT, shortKey, &unit, &status, &why));
+    EXPECT_EQ(KeyFileCodeOf(why), KFE_BAD_MODE);
+    // A search that finds its key says so.
     std::vector<std::uint8_t> key = KeyBuffer("KEY1");
-    EXPECT_TRUE(FindKey(*index, FIND_EXACT, key, &unit, &status));
-    EXPECT_EQ(KeyFileError(), KFE_NONE);
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(FindKey(*index, FIND_EXACT, key, &unit, &status, &why));
+    EXPECT_TRUE(why.ok());
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 TEST(FindKeyTest, EmptyRootLeafReportsNothing) {
@@ -361,11 +367,12 @@ TEST(FindKeyTest, EmptyRootLeafReportsNothing) {
         std::vector<std::uint8_t> key = KeyBuffer("001600");
         std::uint16_t unit = 5;
         std::uint8_t status = 5;
-        EXPECT_FALSE(FindKey(*index, mode, key, &unit, &status));
-        EXPECT_EQ(KeyFileError(), KFE_NONE);
+        Status why = KeyFileFailure(KFE_IO);
+        EXPECT_FALSE(FindKey(*index, mode, key, &unit, &status, &why));
+        EXPECT_TRUE(why.ok());
         EXPECT_EQ(KeyText(key, 6), "001600");
     }
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 TEST(FindKeyTest, EmptyLeavesOnTheWayArePassedOver) {
@@ -398,10 +405,11 @@ TEST(FindKeyTest, EmptyLeavesOnTheWayArePassedOver) {
         std::uint8_t status = 0;
         ASSERT_TRUE(FindKey(*index, FIND_EXACT, key, &unit, &status));
         std::vector<std::string> seen;
-        while (FindKey(*index, c.mode, key, &unit, &status)) {
+        Status why;
+        while (FindKey(*index, c.mode, key, &unit, &status, &why)) {
             seen.push_back(KeyText(key, 2));
         }
-        EXPECT_EQ(KeyFileError(), KFE_NONE);
+        EXPECT_TRUE(why.ok());
         EXPECT_EQ(seen, c.expected);
     }
     // At or before a key that the empty leaf's branch entry covers: back to the last live key.
@@ -411,7 +419,7 @@ TEST(FindKeyTest, EmptyLeavesOnTheWayArePassedOver) {
     ASSERT_TRUE(FindKey(*index, FIND_AT_OR_BEFORE, key, &unit, &status));
     EXPECT_EQ(KeyText(key, 2), "BB");
     EXPECT_EQ(unit, 13);
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 // An index of one leaf with two entries, made by hand because its key length lies outside
@@ -459,7 +467,7 @@ TEST(FindKeyTest, KeyLengthOutsideOneTo32IsReportedAndComparedOverTheLimitedLeng
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         EXPECT_TRUE(found);
         EXPECT_EQ(unit, c.unit);
-        EXPECT_TRUE(CloseIndex(std::move(index)));
+        EXPECT_TRUE(CloseIndex(std::move(index)).ok());
     }
 }
 
@@ -525,7 +533,7 @@ TEST(FindKeyTest, KeySizeMessageGoesThroughTheDiagnosticSink) {
         FindKey(*index, FIND_AT_OR_BEFORE, key, &unit, &status);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(written, c.expected);
-        EXPECT_TRUE(CloseIndex(std::move(index)));
+        EXPECT_TRUE(CloseIndex(std::move(index)).ok());
     }
 
     EXPECT_TRUE(SetKeyFileDiagnosticSink({})) << "the test's own sink was set";
@@ -540,7 +548,7 @@ TEST(FindKeyTest, KeySizeMessageGoesThroughTheDiagnosticSink) {
     FindKey(*index, FIND_EXACT, key, &unit, &status);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nkey size error (insert): 0  1");
     EXPECT_TRUE(written.empty());
-    EXPECT_TRUE(CloseIndex(std::move(index)));
+    EXPECT_TRUE(CloseIndex(std::move(index)).ok());
 }
 
 }  // namespace

@@ -338,8 +338,9 @@ TEST(StoreLocationTest, ReadsTheStoreMasterFileByItsWindowsPaths) {
     EXPECT_EQ(drive.ReadFile(kDataPath), files.data);
     EXPECT_EQ(drive.ReadFile(kIndexPath), files.index.m_bytes);
 
-    EXPECT_FALSE(OpenIndex("C:\\Report\\POS-C.XXX"));
-    EXPECT_EQ(KeyFileError(), KFE_OPEN);
+    Status why;
+    EXPECT_FALSE(OpenIndex("C:\\Report\\POS-C.XXX", &why));
+    EXPECT_EQ(KeyFileCodeOf(why), KFE_OPEN);
 }
 
 // Something other than a file under a store master file's name is refused before it is opened:

@@ -43,7 +43,7 @@ TEST_F(PagoretTest, ShowsTheHelpDocumentUntilClosed) {
     ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     ScopedEnv autoClose("PAGORET_AUTOCLOSE_MS", "300");
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kPagoret, "WorkSheetInv.rtf", "C:\\POS", &process), 32);
+    ASSERT_TRUE(ShellStart(kPagoret, "WorkSheetInv.rtf", "C:\\POS", &process).ok());
     int exitCode = -1;
     ASSERT_EQ(WaitForProcess(*process, 60000, &exitCode), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 0);

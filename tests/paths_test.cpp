@@ -230,11 +230,5 @@ TEST(WildcardTest, MatchesAsADirectoryListing) {
     }
 }
 
-TEST(WildcardTest, EqualsNoCaseComparesLettersOnly) {
-    EXPECT_TRUE(EqualsNoCase("REG1", "reg1"));
-    EXPECT_FALSE(EqualsNoCase("REG1", "reg"));
-    EXPECT_FALSE(EqualsNoCase("[", "{"));  // 0x5B and 0x7B differ by the case bit only
-}
-
 }  // namespace
 }  // namespace tolvane

@@ -120,11 +120,11 @@ class ShellStartTest : public ::testing::Test {
         ASSERT_TRUE(CopyFileTo(kChild, windowsPath, false)) << windowsPath;
     }
 
-    int StartAndWait(std::string_view file, std::string_view parameters, std::string_view directory,
-                     int* exitCode) {
+    Status StartAndWait(std::string_view file, std::string_view parameters,
+                        std::string_view directory, int* exitCode) {
         std::unique_ptr<Process> process;
-        int result = ShellStart(file, parameters, directory, &process);
-        if (result > 32) {
+        Status result = ShellStart(file, parameters, directory, &process);
+        if (result.ok()) {
             EXPECT_NE(process, nullptr);
             EXPECT_EQ(WaitForProcess(*process, 10000, exitCode), WaitResult::kEnded);
         } else {
@@ -143,7 +143,7 @@ TEST_F(ShellStartTest, PassesSplitArgumentsAndRunsInTheWorkingDirectory) {
     std::string parameters = "record=" + m_strRecord +
                              " C:\\Store\\WS\\WS1234.csv \"   Manager's Daily\" \"a\"\"b\" \"\" "
                              "x\\\\\"y z\"";
-    ASSERT_GT(StartAndWait("c:\\REPORT\\tabulo.EXE", parameters, "c:\\report", &exitCode), 32);
+    ASSERT_TRUE(StartAndWait("c:\\REPORT\\tabulo.EXE", parameters, "c:\\report", &exitCode).ok());
     EXPECT_EQ(exitCode, 0);
     Record record;
     ASSERT_TRUE(ReadRecord(m_strRecord, &record));
@@ -168,17 +168,16 @@ TEST_F(ShellStartTest, FindsTheProgramInTheWorkingDirectoryThenOnPath) {
 
     int exitCode = -1;
     // A bare name in the working directory, found without case (and elsewhere without ".exe").
-    ASSERT_GT(StartAndWait("Pagoret.exe", "exit=2 record=" + m_strRecord, "C:\\POS", &exitCode),
-              32);
+    ASSERT_TRUE(StartAndWait("Pagoret.exe", "exit=2 record=" + m_strRecord, "C:\\POS", &exitCode).ok());
     EXPECT_EQ(exitCode, 2);
     Record record;
     ASSERT_TRUE(ReadRecord(m_strRecord, &record));
     EXPECT_EQ(record.directory, HostPath("C:\\POS"));
 
-    ASSERT_GT(StartAndWait("childonpath", "exit=3", "C:\\report", &exitCode), 32);
+    ASSERT_TRUE(StartAndWait("childonpath", "exit=3", "C:\\report", &exitCode).ok());
     EXPECT_EQ(exitCode, 3);
     // An empty working directory keeps the current one.
-    ASSERT_GT(StartAndWait("childonpath", "exit=4", "", &exitCode), 32);
+    ASSERT_TRUE(StartAndWait("childonpath", "exit=4", "", &exitCode).ok());
     EXPECT_EQ(exitCode, 4);
 }
 
@@ -190,29 +189,42 @@ TEST_F(ShellStartTest, ReportsWhyAStartFailed) {
     ASSERT_TRUE(SetExecutable(HostPath("C:\\report\\noformat.exe")));
 #endif
     InstallChild("C:\\report\\Tabulo.exe");
+    const StatusCode kMissing = StatusCode::kMissing;
     struct Case {
         const char* file;
         const char* directory;
-        int result;
+        StatusCode code;
+        const char* reason;
     } kCases[] = {
-        {"c:\\report\\Missing.exe", "c:\\report", 2},
-        {"NoSuchProgramAnywhere.exe", "", 2},
-        {"", "c:\\report", 2},
-        {"c:\\report\\Tabulo.exe", "c:\\NoDirectory", 3},
-        {"c:\\report\\Tabulo.exe", "c:\\report\\plain.exe", 3},
+        {"c:\\report\\Missing.exe", "c:\\report", kMissing,
+         "the program \"c:\\report\\Missing.exe\" was not found"},
+        {"NoSuchProgramAnywhere.exe", "", kMissing,
+         "the program \"NoSuchProgramAnywhere.exe\" was not found"},
+        {"", "c:\\report", kMissing, "the program \"\" was not found"},
+        {"c:\\report\\Tabulo.exe", "c:\\NoDirectory", kMissing,
+         "the folder \"c:\\NoDirectory\" was not found"},
+        {"c:\\report\\Tabulo.exe", "c:\\report\\plain.exe", kMissing,
+         "the folder \"c:\\report\\plain.exe\" was not found"},
 #ifdef _WIN32
         // A file named .exe is always one to run: it is in no format the system runs.
-        {"c:\\report\\plain.exe", "c:\\report", 11},
+        {"c:\\report\\plain.exe", "c:\\report", StatusCode::kDamaged,
+         "the program \"c:\\report\\plain.exe\" is not a program this system can run"},
 #else
-        {"c:\\report\\plain.exe", "c:\\report", 5},
+        {"c:\\report\\plain.exe", "c:\\report", StatusCode::kIoError,
+         "the program \"c:\\report\\plain.exe\" may not be run"},
 #endif
-        {"c:\\report\\noformat.exe", "c:\\report", 11},
+        {"c:\\report\\noformat.exe", "c:\\report", StatusCode::kDamaged,
+         "the program \"c:\\report\\noformat.exe\" is not a program this system can run"},
     };
     for (const Case& test : kCases) {
         std::unique_ptr<Process> process;
-        EXPECT_EQ(ShellStart(test.file, "", test.directory, &process), test.result) << test.file;
+        Status status = ShellStart(test.file, "", test.directory, &process);
+        EXPECT_EQ(status.code(), test.code) << test.file;
+        EXPECT_EQ(status.reason(), test.reason);
         EXPECT_EQ(process, nullptr);
-        EXPECT_EQ(ShellStart(test.file, "", test.directory), test.result) << test.file;
+        status = ShellStart(test.file, "", test.directory);
+        EXPECT_EQ(status.code(), test.code) << test.file;
+        EXPECT_EQ(status.reason(), test.reason);
     }
 }
 
@@ -220,14 +232,12 @@ TEST_F(ShellStartTest, WaitGivesExitCodesAndHonoursTheTimeLimit) {
     InstallChild("C:\\report\\Tabulo.exe");
     for (int code : {0, 1, 2, 255}) {
         int exitCode = -1;
-        ASSERT_GT(
-            StartAndWait("C:\\report\\Tabulo.exe", "exit=" + std::to_string(code), "", &exitCode),
-            32);
+        ASSERT_TRUE(StartAndWait("C:\\report\\Tabulo.exe", "exit=" + std::to_string(code), "", &exitCode).ok());
         EXPECT_EQ(exitCode, code);
     }
 
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "sleep=600 exit=7", "", &process), 32);
+    ASSERT_TRUE(ShellStart("C:\\report\\Tabulo.exe", "sleep=600 exit=7", "", &process).ok());
     auto start = std::chrono::steady_clock::now();
     int exitCode = -1;
     EXPECT_EQ(WaitForProcess(*process, 50, &exitCode), WaitResult::kTimedOut);
@@ -304,7 +314,7 @@ TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
     ScopedSubreaper adopter;
     InstallChild("C:\\report\\Tabulo.exe");
     // Started as Print starts the printing program: without a handle. It ends at once.
-    ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "record=" + m_strRecord, "C:\\POS"), 32);
+    ASSERT_TRUE(ShellStart("C:\\report\\Tabulo.exe", "record=" + m_strRecord, "C:\\POS").ok());
     Record record;
     ASSERT_TRUE(AwaitRecord(m_strRecord, &record));
     EXPECT_EQ(record.directory, HostPath("C:\\POS"));
@@ -312,7 +322,7 @@ TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
 
     // A program that runs on after the start is collected when it ends.
     std::string second = m_drive.Root() + "/second.txt";
-    ASSERT_GT(ShellStart("C:\\report\\Tabulo.exe", "record=" + second + " sleep=100", ""), 32);
+    ASSERT_TRUE(ShellStart("C:\\report\\Tabulo.exe", "record=" + second + " sleep=100", "").ok());
     ASSERT_TRUE(AwaitRecord(second, &record));
     EXPECT_TRUE(AwaitGone(record.pid));
 
@@ -320,9 +330,7 @@ TEST_F(ShellStartTest, ProgramsNobodyWaitsForLeaveNoZombie) {
     std::string third = m_drive.Root() + "/third.txt";
     {
         std::unique_ptr<Process> process;
-        ASSERT_GT(
-            ShellStart("C:\\report\\Tabulo.exe", "record=" + third + " sleep=500", "", &process),
-            32);
+        ASSERT_TRUE(ShellStart("C:\\report\\Tabulo.exe", "record=" + third + " sleep=500", "", &process).ok());
         ASSERT_TRUE(AwaitRecord(third, &record));
         EXPECT_FALSE(Gone(record.pid));
     }

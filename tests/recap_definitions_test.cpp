@@ -147,10 +147,9 @@ TEST_F(RecapDefinitionsTest, PrepareRecapListBuildsTheThirteenColumns) {
         EXPECT_EQ(list.GetColumn(column).format, kColumns[column].format);
         EXPECT_EQ(list.GetColumn(column).subItem, column);
         EXPECT_EQ(list.GetColumnWidth(column), kColumns[column].width);
-        EXPECT_EQ(m_dlg.m_nColumnWidth[column], kColumns[column].width);
     }
     EXPECT_EQ(list.GetItemCount(), 0);
-    EXPECT_EQ(m_dlg.m_nColumnCount, 13);
+    EXPECT_EQ(list.GetColumnCount(), 13);
     EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     EXPECT_EQ(list.AltRowBkColor(), 0x00B4FFFFu);
     EXPECT_EQ(list.AltRowTextColor(), 0x00000000u);
@@ -164,7 +163,6 @@ TEST_F(RecapDefinitionsTest, CellsWidenTheirColumnButNeverNarrowIt) {
 
     m_dlg.SetRecapCell(0, 2, std::string(51, 'd'));
     EXPECT_EQ(m_dlg.m_List.GetColumnWidth(2), 51 * w + 15);
-    EXPECT_EQ(m_dlg.m_nColumnWidth[2], 51 * w + 15);
 
     m_dlg.SetRecapCell(0, 2, "short");
     EXPECT_EQ(m_dlg.m_List.GetColumnWidth(2), 51 * w + 15);

@@ -211,7 +211,7 @@ TEST_F(RecapFlowTest, APrintToolThatCannotStartIsReported) {
     EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
     EXPECT_EQ(CaptionOf(m_dlg, ids::kRecapNotes),
               "Written to C:\\pos\\Recap1234QU09012009.QUE.csv; the report printer could not be "
-              "started");
+              "started: the program \"QVL_Tabulo.exe\" was not found");
     // The dialog carries on in its result layout.
     EXPECT_TRUE(Click(m_dlg, ids::kWriteFile));
 }
@@ -247,9 +247,9 @@ TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
              drive.WriteFile(kRecapFile, "earlier recap\r\n");
              SetReadOnly(HostPath(kRecapFile), true);
          },
-         "the file is read-only.", "Make it writable and try again."},
+         "the file is read-only.", "Make the file and its folder writable and try again."},
         {"no C:\\pos folder", [](const TempDrive&) {}, "its folder does not exist.",
-         "Check that the folder C:\\pos exists and try again."},
+         "Make sure that the folder C:\\pos is there and try again."},
         {"a folder where the file goes",
          [](const TempDrive& drive) { drive.MakeDirectories(kRecapFile); },
          "a folder of that name is in the way.", "Try again."},
@@ -308,16 +308,16 @@ TEST(RecapFileTest, EachCauseHasItsAdvice) {
     } cases[] = {
         {Status::Failed(StatusCode::kInUse, "another program has the file open"),
          "Recap NOT printed: C:\\pos\\R.csv could not be written: another program has the file "
-         "open. Close the file in the other program and try again."},
+         "open. Close any program that has this file open and try again."},
         {Status::Failed(StatusCode::kDiskFull, "the disk is full"),
          "Recap NOT printed: C:\\pos\\R.csv could not be written: the disk is full. Make room on "
          "the disk and try again."},
         {Status::Failed(StatusCode::kReadOnly, "the disk is read-only"),
-         "Recap NOT printed: C:\\pos\\R.csv could not be written: the disk is read-only. Make it "
-         "writable and try again."},
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: the disk is read-only. Make the "
+         "file and its folder writable and try again."},
         {Status::Missing("its folder does not exist"),
-         "Recap NOT printed: C:\\pos\\R.csv could not be written: its folder does not exist. Check "
-         "that the folder C:\\pos exists and try again."},
+         "Recap NOT printed: C:\\pos\\R.csv could not be written: its folder does not exist. Make "
+         "sure that the folder C:\\pos is there and try again."},
         {Status::Failed(StatusCode::kIoError, "Input/output error"),
          "Recap NOT printed: C:\\pos\\R.csv could not be written: Input/output error. Try again."},
     };

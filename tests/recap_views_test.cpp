@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/recap_days_dlg.h"
+#include "host/csv_fields.h"
 #include "host/text.h"
 #include "recap/queue_line.h"
 #include "recap/range_scan.h"
@@ -101,7 +102,7 @@ class RecapViewsTest : public RecapDialogFixture, public ::testing::Test {
     std::vector<std::string> Notes() const { return m_dlg.RangeNotesOfScan(); }
     std::string DaysLine() const { return CaptionOf(m_dlg, reports_ids::kRecapDays); }
     RangeView View(const RangeViewOptions& options) { return m_dlg.BuildView(options); }
-    static std::string Line(const std::vector<std::string>& cells) { return RangeViewLine(cells); }
+    static std::string Line(const std::vector<std::string>& cells) { return CsvLine(cells); }
 };
 
 TEST_F(RecapViewsTest, AMissingDayIsToldAndItsDateStaysEmpty) {
@@ -742,7 +743,8 @@ TEST_F(RecapViewsTest, TheNotesLineDescribesTheViewShown) {
         }
         EXPECT_EQ(CaptionOf(days, days_ids::kNotes),
                   "NOT written: " + food +
-                      " could not be written: the disk is full.\n"
+                      " could not be written: the disk is full. Make room on the disk and try "
+                      "again.\n"
                       "Shown: group Food subtotal.\n" +
                       gap);
         EXPECT_EQ(m_drive.ReadFile(food), foodFile);

@@ -40,6 +40,20 @@ TEST(SortListCtrl, AddColumnIsHeadingWidthPlus15) {
     EXPECT_EQ(list.GetColumn(0).heading, "ItemDsc   ");
 }
 
+TEST(SortListCtrl, FitColumnWidensToTheTextPlus15AndNeverNarrows) {
+    CSortListCtrl list;
+    const int w = CSortListCtrl::kHeadlessCharWidth;
+    list.InsertColumn(0, "Sold", LVCFMT_RIGHT, 40);
+    list.FitColumnTo(0, "12");  // 2 * 7 + 15 = 29: the column stays
+    EXPECT_EQ(list.GetColumnWidth(0), 40);
+    list.FitColumnTo(0, "1234567");
+    EXPECT_EQ(list.GetColumnWidth(0), 7 * w + 15);
+    list.FitColumnTo(0, "");
+    EXPECT_EQ(list.GetColumnWidth(0), 7 * w + 15);
+    list.FitColumnTo(3, "no such column");  // nothing to widen
+    EXPECT_EQ(list.GetColumnCount(), 1);
+}
+
 TEST(SortListCtrl, AddItemCreatesRowsAndSetsCells) {
     CSortListCtrl list;
     Fill(list, {}, 3);

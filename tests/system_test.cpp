@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "host/paths.h"
+#include "host/text.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
 

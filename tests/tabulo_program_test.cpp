@@ -178,7 +178,7 @@ TEST_F(TabuloTest, PrintsTheRecapFromItsParameterString) {
     ScopedEnv toPdf("TABULO_PDF", pdf);
     ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kTabulo, parameters, "c:\\pos", &process), 32);
+    ASSERT_TRUE(ShellStart(kTabulo, parameters, "c:\\pos", &process).ok());
     int exitCode = -1;
     ASSERT_EQ(WaitForProcess(*process, 60000, &exitCode), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 0);
@@ -216,7 +216,7 @@ TEST_F(TabuloTest, PrintsTheWorkSheetFromItsParameterString) {
     ScopedEnv toPdf("TABULO_PDF", pdf);
     ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kTabulo, parameters, "c:\\report", &process), 32);
+    ASSERT_TRUE(ShellStart(kTabulo, parameters, "c:\\report", &process).ok());
     int exitCode = -1;
     ASSERT_EQ(WaitForProcess(*process, 60000, &exitCode), WaitResult::kEnded);
     EXPECT_EQ(exitCode, 0);

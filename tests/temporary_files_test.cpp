@@ -92,8 +92,9 @@ TEST(TemporaryFilesTest, StaleOnlyWhenItsWriterIsGoneAndItIsQuiet) {
 // The process id that the test child records: on Windows a process is started, never forked.
 long StartedChildId(const std::string& parameters, std::unique_ptr<Process>* process) {
     const std::string record = MakeTemporaryDirectory("tolvane-pid-") + "\\pid";
-    if (ShellStart(TestProgramPath("tolvane_test_child"), "record=" + record + " " + parameters, "",
-                   process) <= 32) {
+    if (!ShellStart(TestProgramPath("tolvane_test_child"), "record=" + record + " " + parameters,
+                    "", process)
+             .ok()) {
         return 0;
     }
     std::string bytes;

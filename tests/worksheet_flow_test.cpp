@@ -594,8 +594,7 @@ class ForeignProcess : public Process {};
 
 TEST_F(WorkSheetFlowTest, WaitForProgramReportsTimeoutAndFailureWithoutAnIcon) {
     std::unique_ptr<Process> child;
-    ASSERT_GT(ShellStart(TestProgramPath("tolvane_test_child"), "sleep=400 exit=3", "", &child),
-              32);
+    ASSERT_TRUE(ShellStart(TestProgramPath("tolvane_test_child"), "sleep=400 exit=3", "", &child).ok());
     EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*child, 20), -1);
     EXPECT_EQ(CWorkSheetDlg::WaitForProgram(*child, kWaitNoLimit), 3);
     ForeignProcess foreign;

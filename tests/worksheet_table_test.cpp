@@ -28,7 +28,6 @@ TEST_F(SheetTableTest, ColumnsTakeTheirTitlesWithTrailingBlanks) {
         EXPECT_EQ(sheet.m_lstSheet.GetColumn(column).heading, title);
         int width = static_cast<int>(title.size()) * kCharWidth + 15;
         EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(column), width) << column;
-        EXPECT_EQ(sheet.m_nSheetColumnWidth[column], width) << column;
     }
     EXPECT_EQ(sheet.m_lstSheet.GetExtendedStyle(), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 
@@ -38,7 +37,7 @@ TEST_F(SheetTableTest, ColumnsTakeTheirTitlesWithTrailingBlanks) {
     sheet.SetupSheetColumns();
     EXPECT_EQ(sheet.m_lstSheet.GetItemCount(), 0);
     EXPECT_EQ(sheet.m_lstSheet.GetColumnCount(), kSheetColumnCount);
-    EXPECT_EQ(sheet.m_nSheetColumnWidth[0], 10 * kCharWidth + 15);
+    EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(0), 10 * kCharWidth + 15);
 }
 
 TEST_F(SheetTableTest, ColumnZeroAddsARowOtherColumnsSetCellsOfExistingRows) {
@@ -66,7 +65,6 @@ TEST_F(SheetTableTest, ColumnsWidenToTheTextPlusTheCellMarginAndNeverShrink) {
     EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(1), title);
     sheet.SetSheetCell(0, 1, std::string(6, '9'));  // 42 + 15
     EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(1), 57);
-    EXPECT_EQ(sheet.m_nSheetColumnWidth[1], 57);
     sheet.SetSheetCell(0, 1, "1");
     EXPECT_EQ(sheet.m_lstSheet.GetColumnWidth(1), 57);
     // A cell of a missing row is not set and widens nothing.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/csv_fields.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/sheet_usage.h"
@@ -25,7 +26,7 @@ SheetRow Row(const std::map<int, std::string>& cells) {
 }
 
 std::string CsvOf(const UsageRow& row, bool withRecipes) {
-    return UsageCsvLine(UsageCells(row, withRecipes));
+    return CsvLine(UsageCells(row, withRecipes));
 }
 
 // Columns: 0 Item, 8 Mdse, 9 Crdts, 17 Lost, 18 In/Out, 19 QOH, 20 InvN.

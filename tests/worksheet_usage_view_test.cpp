@@ -174,6 +174,8 @@ TEST_F(UsageViewTest, PrintThatCannotWriteItsFileSaysWhy) {
                                           0),
               0u)
         << ui->MessageTexts()[0];
+    // A folder in the way is no cause the store can mend by itself.
+    EXPECT_TRUE(ui->MessageTexts()[0].ends_with(". Try again.")) << ui->MessageTexts()[0];
     EXPECT_FALSE(env.drive.Exists("c:\\report\\Tabulo.exe.run"));
 }
 

@@ -191,9 +191,9 @@ int QtBackend::RunModal(Dialog& dialog) {
     return dialog.ModalResult();
 }
 
-DialogWindow* QtBackend::Show(Dialog& dialog) {
+std::unique_ptr<DialogWindow> QtBackend::Show(Dialog& dialog) {
     dialog.Create();
-    auto* window = new DialogWindow(dialog, nullptr);
+    auto window = std::make_unique<DialogWindow>(dialog, nullptr);
     window->show();
     return window;
 }

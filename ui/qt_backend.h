@@ -31,8 +31,8 @@ class QtBackend : public UiBackend {
                               std::string_view cue) override;
 
     // Creates and initialises a dialog and shows it without a modal loop (smoke tests render
-    // it). The window is owned by the caller.
-    DialogWindow* Show(Dialog& dialog);
+    // it). The window is the caller's.
+    std::unique_ptr<DialogWindow> Show(Dialog& dialog);
     // The window of a dialog that runs now, or nullptr.
     DialogWindow* WindowOf(const Dialog* dialog) const;
 

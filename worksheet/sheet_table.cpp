@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "host/command_line_words.h"
+#include "host/csv_fields.h"
 #include "host/dates.h"
+#include "host/write_failure.h"
 
 namespace tolvane {
 
@@ -19,12 +21,7 @@ const std::array<std::string_view, kSheetColumnCount> kSheetFileHeaderNames = {
 };
 
 std::string SheetFileHeaderLine() {
-    std::string line;
-    for (std::string_view name : kSheetFileHeaderNames) {
-        line.append(name);
-        line.push_back(',');
-    }
-    return line;
+    return CsvLine(kSheetFileHeaderNames);
 }
 
 std::string_view DataTypeName(int entryColumn) {
@@ -111,29 +108,8 @@ std::string SheetSaveFailureText(std::string_view sheetFile, const Status& statu
         text += status.reason();
     }
     text += ". The entries are still on the screen; ";
-    // What the person can do about it at the store, so that the next Save works.
-    switch (status.code()) {
-        case StatusCode::kDiskFull:
-            text += "make room on the disk and press";
-            break;
-        case StatusCode::kReadOnly:
-            text += "make the file and its folder writable and press";
-            break;
-        case StatusCode::kMissing: {
-            std::size_t separator = sheetFile.find_last_of("\\/");
-            text += "make sure that the folder ";
-            text.append(separator == std::string_view::npos ? kSheetDirectory
-                                                            : sheetFile.substr(0, separator));
-            text += " is there and press";
-            break;
-        }
-        case StatusCode::kInUse:
-            text += "close any program that has this file open and press";
-            break;
-        default:
-            text += "press";
-            break;
-    }
+    const std::string remedy = WriteFailureRemedy(status, sheetFile);
+    text += remedy.empty() ? "press" : remedy + " and press";
     text += " Save again.";
     return text;
 }

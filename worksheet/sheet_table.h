@@ -18,8 +18,13 @@ namespace tolvane {
 inline constexpr int kSheetColumnCount = 24;
 
 inline constexpr int kColumnDescription = 0;
+inline constexpr int kColumnReceivedMonday = 1;  // to Sunday's, 7
 inline constexpr int kColumnMdse = 8;
+inline constexpr int kColumnCredits = 9;
+inline constexpr int kColumnWastedMonday = 10;  // to Sunday's, 16
 inline constexpr int kColumnLost = 17;
+inline constexpr int kColumnTransfers = 18;
+inline constexpr int kColumnQoh = 19;
 inline constexpr int kColumnInventoryNumber = 20;
 inline constexpr int kColumnStore = 21;
 inline constexpr int kColumnDate = 22;
@@ -38,11 +43,11 @@ std::string SheetFileHeaderLine();
 bool IsSheetFileHeader(std::string_view line);
 
 // The data types, coded by the first column each writes.
-inline constexpr int kDataReceiving = 1;
-inline constexpr int kDataCredits = 9;
-inline constexpr int kDataWaste = 10;
-inline constexpr int kDataTransfers = 18;
-inline constexpr int kDataQoh = 19;
+inline constexpr int kDataReceiving = kColumnReceivedMonday;
+inline constexpr int kDataCredits = kColumnCredits;
+inline constexpr int kDataWaste = kColumnWastedMonday;
+inline constexpr int kDataTransfers = kColumnTransfers;
+inline constexpr int kDataQoh = kColumnQoh;
 
 // The name of a data type as its button shows it ("Receiving", "Waste", "Transfers", "QOH",
 // "Credits"); empty for an unknown code.

@@ -22,20 +22,6 @@
 namespace tolvane {
 namespace {
 
-constexpr int kColumnCredits = kDataCredits;
-constexpr int kColumnTransfers = kDataTransfers;
-constexpr int kColumnQoh = kDataQoh;
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 const std::string& Cell(const SheetRow& row, int column) {
     static const std::string kEmpty;
     return column < static_cast<int>(row.size()) ? row[column] : kEmpty;
@@ -606,15 +592,6 @@ std::vector<std::string> UsageCells(const UsageRow& row, bool withRecipes) {
                                             : std::string());
     }
     return cells;
-}
-
-std::string UsageCsvLine(const std::vector<std::string>& cells) {
-    std::string line;
-    for (const std::string& cell : cells) {
-        line += cell;
-        line += ',';
-    }
-    return line;
 }
 
 }  // namespace tolvane

@@ -147,8 +147,6 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
 // percentages with two decimals, rounded half away from zero; a value that is none is empty.
 std::vector<std::string> UsageColumnNames(bool withRecipes);
 std::vector<std::string> UsageCells(const UsageRow& row, bool withRecipes);
-// Cells each followed by a comma, the program's CSV line.
-std::string UsageCsvLine(const std::vector<std::string>& cells);
 
 // A value in hundredths with two decimals: 1234 gives "12.34", -5 gives "-0.05".
 std::string FormatHundredths(long long hundredths);

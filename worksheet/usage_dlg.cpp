@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "framework/backend.h"
+#include "host/csv_fields.h"
 #include "host/file_system.h"
 #include "host/process.h"
 #include "host/system.h"
 #include "host/text_file.h"
+#include "host/write_failure.h"
 #include "res/control_ids.h"
 #include "worksheet/work_sheet_dlg.h"
 
@@ -135,10 +137,7 @@ bool CUsageDlg::OnInitDialog() {
         std::vector<std::string> cells = RowCells(m_report.rows[row]);
         for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
             m_lstUsage.AddItem(row, column, cells[column]);
-            int width = m_lstUsage.GetStringWidth(cells[column]) + 15;
-            if (width > m_lstUsage.GetColumnWidth(column)) {
-                m_lstUsage.SetColumnWidth(column, width);
-            }
+            m_lstUsage.FitColumnTo(column, cells[column]);
         }
     }
     m_lstUsage.SetRedraw(true);
@@ -150,21 +149,20 @@ void CUsageDlg::PrintUsage() {
     std::string file = PrintFile();
     TextFileWriter writer;
     if (writer.Open(file)) {
-        writer.WriteLine(UsageCsvLine(ColumnNames()));
+        writer.WriteLine(CsvLine(ColumnNames()));
         // The rows in the order shown, as the sheet prints its own.
         for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
-            std::string line;
+            std::vector<std::string> cells;
             for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
-                line += m_lstUsage.GetItemText(row, column);
-                line += ',';
+                cells.push_back(m_lstUsage.GetItemText(row, column));
             }
-            writer.WriteLine(line);
+            writer.WriteLine(CsvLine(cells));
         }
         writer.Commit();
     }
     if (!writer.status().ok()) {
-        AfxMessageBox("Usage NOT printed: " + file +
-                      " could not be written: " + writer.status().reason() + ".");
+        AfxMessageBox("Usage NOT printed: " + file + " could not be written: " +
+                      writer.status().reason() + ". " + WriteFailureAdvice(writer.status(), file));
         return;
     }
     // The print lines its numbers up as the screen does, and says what CHECK means.
@@ -175,7 +173,7 @@ void CUsageDlg::PrintUsage() {
     std::string parameters =
         UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId,
                              alignments, CheckLegend());
-    if (ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory) <= 32) {
+    if (!ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory).ok()) {
         AfxMessageBox("Error Executing Shell Execute WorkSheet ");
     }
 }

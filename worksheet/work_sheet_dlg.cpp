@@ -105,12 +105,9 @@ void CWorkSheetDlg::SetupSheetColumns() {
     // The counts (the days, the totals, credits, transfers and QOH) are right-aligned so that
     // their digits line up; the description and the identifying columns after QOH stay left.
     for (int column = 0; column < kSheetColumnCount; ++column) {
-        int format = column > kColumnDescription && column <= kDataQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        int format = column > kColumnDescription && column <= kColumnQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
         m_lstSheet.AddColumn(kSheetListTitles[column], column, -1,
                              LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, format);
-    }
-    for (int column = 0; column < kSheetColumnCount; ++column) {
-        m_nSheetColumnWidth[column] = m_lstSheet.GetColumnWidth(column);
     }
 }
 
@@ -246,10 +243,6 @@ bool CWorkSheetDlg::SaveEntries() {
     return true;
 }
 
-namespace {
-constexpr int kSheetCellMargin = 15;
-}  // namespace
-
 void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
     if (column < 0 || column >= kSheetColumnCount) {
         return;
@@ -260,14 +253,7 @@ void CWorkSheetDlg::SetSheetCell(int row, int column, std::string_view text) {
     if (!set) {
         return;
     }
-    // The cell's text plus the room the list leaves around a cell's text, as the recap's
-    // columns have: with a margin of one pixel a name as wide as its column is drawn cut
-    // ("Hamburger Bu..."), and two items that begin alike could not be told apart.
-    int width = m_lstSheet.GetStringWidth(text) + kSheetCellMargin;
-    if (width > m_nSheetColumnWidth[column]) {
-        m_nSheetColumnWidth[column] = width;
-        m_lstSheet.SetColumnWidth(column, width);
-    }
+    m_lstSheet.FitColumnTo(column, text);
 }
 
 std::string CWorkSheetDlg::GetSheetCell(int row, int column) const {

@@ -69,7 +69,6 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     int m_nWeekOfYear = 0;       // 1 to 53
     std::string m_strStoreId;    // second word of the command line; may be empty
     std::string m_strSheetFile;  // the weekly sheet file
-    int m_nSheetColumnWidth[kSheetColumnCount] = {};
 
     CSortListCtrl m_lstSheet;  // holds the sheet table
     CBtnEnh m_btnSheetBanner;

@@ -251,12 +251,11 @@ bool CWorkSheetDlg::SaveSheet() {
 }
 
 std::string CWorkSheetDlg::SheetFileLine(int row) const {
-    std::string line;
+    std::vector<std::string> cells;
     for (int column = 0; column < kSheetColumnCount; ++column) {
-        line += m_lstSheet.GetItemText(row, column);
-        line += ',';
+        cells.push_back(m_lstSheet.GetItemText(row, column));
     }
-    return line;
+    return CsvLine(cells);
 }
 
 }  // namespace tolvane

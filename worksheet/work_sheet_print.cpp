@@ -51,7 +51,7 @@ void CWorkSheetDlg::PrintSheet() {
     if (!FileExists(m_strSheetFile)) {
         return;
     }
-    if (ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory) <= 32) {
+    if (!ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory).ok()) {
         AfxMessageBox("Error Executing Shell Execute WorkSheet ");
     }
 }
@@ -66,7 +66,7 @@ void CWorkSheetDlg::ShowHelp() {
         return;
     }
     std::unique_ptr<Process> process;
-    if (ShellStart(program, kHelpDocument, m_strCurrentDir, &process) <= 32 || !process) {
+    if (!ShellStart(program, kHelpDocument, m_strCurrentDir, &process).ok() || !process) {
         AfxMessageBox("Error executing Shell Execute");
         return;
     }

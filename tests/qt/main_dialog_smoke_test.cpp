@@ -263,7 +263,8 @@ TEST_F(MainDialogSmokeTest, SoldSortsByValueUnderAWholeTitleAndTheFileGoesWhereT
         "Recap NOT written: C:\\pos\\RecapQU03052009.QUE.csv could not be written: the file is "
         "read-only.");
     EXPECT_EQ(backend.messages, std::vector<std::string>{headline.toStdString() +
-                                                         " Make it writable and try again."});
+                                                         " Make the file and its folder writable "
+                                                         "and try again."});
     EXPECT_EQ(notes->text(), headline + "\n" + gap);
     EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
     EXPECT_FALSE(RenderToPng(*window, QStringLiteral("main_result_notes")).isEmpty());

@@ -68,7 +68,7 @@ class QtBackendWaitTest : public ::testing::Test {
 
 TEST_F(QtBackendWaitTest, RepaintsButTakesNoInputWhileTheProgramRuns) {
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kChild, "sleep=1000 exit=3", "", &process), 32);
+    ASSERT_TRUE(ShellStart(kChild, "sleep=1000 exit=3", "", &process).ok());
     int paintsBefore = -1;
     int paintsDuring = -1;
     QTimer::singleShot(50, [&] {
@@ -95,7 +95,7 @@ TEST_F(QtBackendWaitTest, RepaintsButTakesNoInputWhileTheProgramRuns) {
 
 TEST_F(QtBackendWaitTest, KeepsTheResultsOfTheWait) {
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kChild, "sleep=700 exit=2", "", &process), 32);
+    ASSERT_TRUE(ShellStart(kChild, "sleep=700 exit=2", "", &process).ok());
     int exitCode = -1;
     EXPECT_EQ(m_backend.WaitForProcess(*process, 0, &exitCode, {}), WaitResult::kTimedOut);
     QElapsedTimer clock;
@@ -115,7 +115,7 @@ TEST_F(QtBackendWaitTest, KeepsTheResultsOfTheWait) {
 // banner flashes. Without the banner, a minimised help window leaves the program looking frozen.
 TEST_F(QtBackendWaitTest, ACueSaysWhatTheWindowsWaitForAndAnswersATap) {
     std::unique_ptr<Process> process;
-    ASSERT_GT(ShellStart(kChild, "sleep=1000 exit=0", "", &process), 32);
+    ASSERT_TRUE(ShellStart(kChild, "sleep=1000 exit=0", "", &process).ok());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString shown;
     bool visible = false;

@@ -369,9 +369,8 @@ TEST_F(WorkSheetSmokeTest, WhileHelpIsOpenTheSheetSaysSoAndAnswersATap) {
     CWorkSheetDlg sheet;
     std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
     std::unique_ptr<Process> help;
-    ASSERT_GT(ShellStart(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child",
-                         "sleep=1000 exit=0", "", &help),
-              32);
+    ASSERT_TRUE(ShellStart(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child",
+                         "sleep=1000 exit=0", "", &help).ok());
     QString cueText;
     QVariant alerts;
     QTimer::singleShot(150, [&] {

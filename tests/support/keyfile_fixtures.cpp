@@ -55,8 +55,8 @@ std::string Relinked(std::string indexBytes, std::uint16_t unit, NodeLink link,
     return indexBytes;
 }
 
-IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file) {
-    return OpenIndex(OpenMemoryFile(file));
+IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file, Status* why) {
+    return OpenIndex(OpenMemoryFile(file), why);
 }
 
 std::vector<std::uint8_t> KeyBuffer(const std::string& key) {

@@ -35,8 +35,8 @@ enum class NodeLink { kRight, kLeft };
 std::string Relinked(std::string indexBytes, std::uint16_t unit, NodeLink link,
                      std::uint16_t target);
 
-// Opens an index over a memory file.
-IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file);
+// Opens an index over a memory file; *why (when given) receives the open's Status.
+IndexHandle OpenMemoryIndex(const std::shared_ptr<MemoryFile>& file, Status* why = nullptr);
 
 // The bytes of a string as the key buffer of FindKey.
 std::vector<std::uint8_t> KeyBuffer(const std::string& key);

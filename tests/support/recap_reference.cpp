@@ -36,10 +36,9 @@ std::string AddToCount(const std::string& text, int quantity) {
     return FormatCount(sum);
 }
 
-void TallyFile(CReportsDlg& dialog, const std::string& name) {
-    if (dialog.m_nDayCount > 7) {
-        dialog.m_nDayCount = 7;
-    }
+// dayCount: the files taken so far, this one included; the eighth and later add to Day7.
+void TallyFile(CReportsDlg& dialog, const std::string& name, int dayCount) {
+    dayCount = std::min(dayCount, 7);
     TextFileReader reader;
     if (!reader.Open(dialog.m_strBDriveDir + name)) {
         return;
@@ -59,7 +58,7 @@ void TallyFile(CReportsDlg& dialog, const std::string& name) {
                 continue;
             }
             dialog.SetRecapCell(row, 3, AddToCount(dialog.m_List.GetItemText(row, 3), quantity));
-            int column = 5 + dialog.m_nDayCount;
+            int column = 5 + dayCount;
             dialog.SetRecapCell(row, column,
                                 AddToCount(dialog.m_List.GetItemText(row, column), quantity));
         }
@@ -82,10 +81,10 @@ void ReferenceScanQueueFiles(CReportsDlg& dialog) {
         }
     }
     std::sort(files.begin(), files.end());
-    dialog.m_nDayCount = 0;
+    int dayCount = 0;
     for (const auto& file : files) {
-        ++dialog.m_nDayCount;
-        TallyFile(dialog, file.second);
+        ++dayCount;
+        TallyFile(dialog, file.second, dayCount);
     }
     // Total units: Sold times Units on an item row, its group's sum on a subtotal row, each
     // held within an int.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "host/paths.h"
+#include "host/text.h"
 #include "support/portable.h"
 
 namespace tolvane {

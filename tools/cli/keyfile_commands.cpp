@@ -39,10 +39,9 @@ Status UnreadableIndex(const std::string& path, KeyFileCode code) {
 }
 
 // After a search or a step: whether the index has read soundly so far. A search that found
-// nothing leaves no error, and is no failure.
-Status SearchStatus(const std::string& path) {
-    const KeyFileCode code = KeyFileError();
-    return code == KFE_NONE ? Status::Ok() : UnreadableIndex(path, code);
+// nothing is no failure.
+Status SearchStatus(const std::string& path, const Status& searched) {
+    return searched.ok() ? Status::Ok() : UnreadableIndex(path, KeyFileCodeOf(searched));
 }
 
 void PrintEntry(std::span<const std::uint8_t> key, std::uint8_t status, std::uint16_t unit) {
@@ -57,10 +56,11 @@ void PrintEntry(std::span<const std::uint8_t> key, std::uint8_t status, std::uin
 // length.
 Status OpenForReading(const std::string& path, IndexHandle* out) {
     Status why;
-    IndexHandle index = OpenIndex(OpenReadOnlyBlockFile(path, &why));
+    Status refused;
+    IndexHandle index = OpenIndex(OpenReadOnlyBlockFile(path, &why), &refused);
     if (!index) {
-        if (KeyFileError() != KFE_OPEN) {
-            return UnreadableIndex(path, KeyFileError());
+        if (KeyFileCodeOf(refused) != KFE_OPEN) {
+            return UnreadableIndex(path, KeyFileCodeOf(refused));
         }
         return Status::Failed(why.ok() ? StatusCode::kIoError : why.code(),
                               path + ": cannot open the index file (" + why.reason() + ")");
@@ -89,15 +89,16 @@ int Walk(const std::string& path) {
     // The smallest possible key takes the descent to the leftmost leaf. When its first entry
     // is void the search goes back, finds nothing before it and leaves the cursor in front of
     // the first entry, so the next step forward still starts the walk at the beginning.
-    bool found = FindKey(*index, FIND_AT_OR_BEFORE, key, &unit, &status);
-    if (!found && KeyFileError() == KFE_NONE) {
-        found = FindKey(*index, FIND_NEXT, key, &unit, &status);
+    Status searched;
+    bool found = FindKey(*index, FIND_AT_OR_BEFORE, key, &unit, &status, &searched);
+    if (!found && searched.ok()) {
+        found = FindKey(*index, FIND_NEXT, key, &unit, &status, &searched);
     }
     while (found) {
         PrintEntry(key, status, unit);
-        found = FindKey(*index, FIND_NEXT, key, &unit, &status);
+        found = FindKey(*index, FIND_NEXT, key, &unit, &status, &searched);
     }
-    const Status walked = SearchStatus(path);
+    const Status walked = SearchStatus(path, searched);
     std::fflush(stdout);
     CloseIndex(std::move(index));
     return walked.ok() ? kExitOk : Failure(walked);
@@ -123,9 +124,10 @@ int Find(const std::string& path, const std::string& keyText, bool before, bool 
     std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
     std::uint16_t unit = 0;
     std::uint8_t status = 0;
+    Status why;
     const bool found =
-        FindKey(*index, before ? FIND_AT_OR_BEFORE : FIND_EXACT, key, &unit, &status);
-    const Status searched = SearchStatus(path);
+        FindKey(*index, before ? FIND_AT_OR_BEFORE : FIND_EXACT, key, &unit, &status, &why);
+    const Status searched = SearchStatus(path, why);
     CloseIndex(std::move(index));
     if (!searched.ok()) {
         return Failure(searched);

@@ -10,6 +10,7 @@
 #include "cli_arguments.h"
 #include "console_backend.h"
 #include "host/command_line_words.h"
+#include "host/csv_fields.h"
 #include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
@@ -403,9 +404,9 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
-    PrintLine(UsageCsvLine(UsageColumnNames(report.hasRecipes)));
+    PrintLine(CsvLine(UsageColumnNames(report.hasRecipes)));
     for (const UsageRow& row : report.rows) {
-        PrintLine(UsageCsvLine(UsageCells(row, report.hasRecipes)));
+        PrintLine(CsvLine(UsageCells(row, report.hasRecipes)));
         if (row.flagged) {
             std::fprintf(stderr, "tolvane-cli usage: %s (%s) is beyond the %s%% threshold\n",
                          row.item.c_str(), row.inventoryNumber.c_str(),

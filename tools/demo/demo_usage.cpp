@@ -248,13 +248,13 @@ std::vector<DemoSheetFile> DemoWeekSheets(
                 if (random.Chance(300) && soldUse > 10) {
                     long long wasted = random.Between(1, 3);
                     waste += wasted;
-                    cells[kDataWaste + weekday - 1] = FormatCount(wasted);
+                    cells[kColumnWastedMonday + weekday - 1] = FormatCount(wasted);
                 }
                 if ((weekday == 1 || weekday == 3 || weekday == 5) && deliveries > 0) {
                     long long delivered = need / deliveries;
                     received += delivered;
                     if (delivered > 0) {
-                        cells[kDataReceiving + weekday - 1] = FormatCount(delivered);
+                        cells[kColumnReceivedMonday + weekday - 1] = FormatCount(delivered);
                     }
                 }
             }
@@ -264,12 +264,12 @@ std::vector<DemoSheetFile> DemoWeekSheets(
             long long transfers = 0;
             if (random.Chance(80) && received > 4) {
                 credits = random.Between(1, 2);  // damaged in delivery, sent back
-                cells[kDataCredits] = FormatCount(credits);
+                cells[kColumnCredits] = FormatCount(credits);
             }
             if (random.Chance(80)) {
                 transfers = random.Between(-4, 4);  // lent to or borrowed from a sister store
                 if (transfers != 0) {
-                    cells[kDataTransfers] = FormatCount(transfers);
+                    cells[kColumnTransfers] = FormatCount(transfers);
                 }
             }
             long long end = onHand[i] + received - credits + transfers - soldUse - waste;
@@ -278,21 +278,17 @@ std::vector<DemoSheetFile> DemoWeekSheets(
                 received -= end;
                 cells[kColumnMdse] = FormatCount(received);
                 int day = deliveries > 0 ? 1 : WeekdayNumber(today);
-                cells[kDataReceiving + day - 1] =
-                    FormatCount(ParseCount(cells[kDataReceiving + day - 1]) - end);
+                cells[kColumnReceivedMonday + day - 1] =
+                    FormatCount(ParseCount(cells[kColumnReceivedMonday + day - 1]) - end);
                 end = 0;
             }
             onHand[i] = end;
-            cells[kDataQoh] = FormatCount(end);
+            cells[kColumnQoh] = FormatCount(end);
             cells[kColumnInventoryNumber] = item.inventoryNumber;
             cells[kColumnStore] = "1234";
             cells[kColumnDate] = stamp;
             cells[kSheetCountColumn] = FormatCount(static_cast<long long>(i));
-            for (const std::string& cell : cells) {
-                text += cell;
-                text += ',';
-            }
-            text += "\r\n";
+            text += CsvLine(cells) + "\r\n";
         }
         std::string name = SheetFileName("1234", weekNumber);
         files.push_back({name.substr(name.find_last_of('\\') + 1), text, CivilFromDays(created)});

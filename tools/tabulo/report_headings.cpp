@@ -2,16 +2,12 @@
 
 #include <cstdlib>
 
+#include "host/text.h"
 #include "host/windows_1252.h"
 
 namespace tolvane {
 namespace {
 
-constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[12] = {"January",   "February", "March",    "April",
-                                     "May",       "June",     "July",     "August",
-                                     "September", "October",  "November", "December"};
 
 // Columns of the recap's date field: the start date is written from column 5, the stop date
 // from column 31; the location field holds line 1 in columns 1 to 24 and line 2 in columns 40
@@ -21,16 +17,6 @@ constexpr std::size_t kStopDateColumn = 31;
 constexpr std::size_t kFixedFieldWidth = 64;
 constexpr std::size_t kLocationGapFirst = 25;
 constexpr std::size_t kLocationSecondColumn = 40;
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -83,12 +69,12 @@ std::size_t MatchName(std::string_view text, const char* const* names, int count
 // (a date cut off at the end of text). Returns the number of characters read, 0 when text does
 // not start with a long date.
 std::size_t ReadLongDate(std::string_view text, bool partialYear, LongDate* date) {
-    std::size_t pos = MatchName(text, kWeekdays, 7, &date->weekday);
+    std::size_t pos = MatchName(text, kDayNames.data(), 7, &date->weekday);
     if (pos == 0 || text.substr(pos, 2) != ", ") {
         return 0;
     }
     pos += 2;
-    const std::size_t monthLength = MatchName(text.substr(pos), kMonths, 12, &date->month);
+    const std::size_t monthLength = MatchName(text.substr(pos), kMonthNames.data(), 12, &date->month);
     if (monthLength == 0) {
         return 0;
     }
@@ -121,7 +107,7 @@ std::size_t ReadLongDate(std::string_view text, bool partialYear, LongDate* date
 }
 
 std::string FormatLongDate(const LongDate& date) {
-    std::string text = std::string(kWeekdays[date.weekday]) + ", " + kMonths[date.month - 1] + " ";
+    std::string text = std::string(kDayNames[date.weekday]) + ", " + kMonthNames[date.month - 1] + " ";
     if (date.day < 10) {
         text += '0';
     }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/text.h"
+
 namespace tolvane {
 namespace {
 
@@ -266,11 +268,6 @@ bool WantsLandscape(const ReportContent& content, const TextMeasure& measure,
 }
 
 std::string PrintedText(const PrintTime& time) {
-    static const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                            "Thursday", "Friday", "Saturday"};
-    static const char* const kMonths[] = {"January",   "February", "March",    "April",
-                                          "May",       "June",     "July",     "August",
-                                          "September", "October",  "November", "December"};
     const std::chrono::year_month_day date{std::chrono::year(time.year),
                                            std::chrono::month(static_cast<unsigned>(time.month)),
                                            std::chrono::day(static_cast<unsigned>(time.day))};
@@ -280,8 +277,8 @@ std::string PrintedText(const PrintTime& time) {
     const unsigned weekday = std::chrono::weekday(std::chrono::sys_days(date)).c_encoding();
     const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
     char text[96];
-    std::snprintf(text, sizeof text, "Printed %s, %s %02d, %04d  %d:%02d %s", kWeekdays[weekday],
-                  kMonths[time.month - 1], time.day, time.year, hour12, time.minute,
+    std::snprintf(text, sizeof text, "Printed %s, %s %02d, %04d  %d:%02d %s", kDayNames[weekday],
+                  kMonthNames[time.month - 1], time.day, time.year, hour12, time.minute,
                   time.hour < 12 ? "AM" : "PM");
     return text;
 }
