@@ -8,6 +8,7 @@
 // message box; each total units cell a whole number in "%d" form.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/reports_dlg.h"
 #include "framework/headless_backend.h"
@@ -15,6 +16,7 @@
 #include "host/csv_fields.h"
 #include "host/paths.h"
 #include "host/text.h"
+#include "recap/recap_session.h"
 #include "recap/recap_table.h"
 
 namespace tolvane {
@@ -60,9 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(row == dialog.m_nItemCount && row == dialog.m_List.GetItemCount(),
                "rows without a definition line");
 
-    dialog.ComputeTotalUnits();
+    // The table as the recap session takes it from the list, its total units worked out.
+    std::vector<RecapRowCells> rows(static_cast<std::size_t>(dialog.m_nItemCount));
     for (int r = 0; r < dialog.m_nItemCount; ++r) {
-        const std::string& total = dialog.m_List.GetItemText(r, kColumnTotalUnits);
+        for (int column = 0; column < kRecapColumnCount; ++column) {
+            rows[r].cells[column] = dialog.m_List.GetItemText(r, column);
+        }
+    }
+    ComputeTotalUnits(&rows);
+    for (const RecapRowCells& counted : rows) {
+        const std::string& total = counted.cells[kColumnTotalUnits];
         FUZZ_CHECK(FormatCount(ParseCount(total)) == total,
                    "total units \"" + total + "\" is no whole number");
     }
