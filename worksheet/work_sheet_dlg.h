@@ -129,14 +129,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // empty and a message box says the item list is missing. Creates C:\Store\WS when it
     // is missing.
     void LoadSheet();
-    // Fills the table as LoadSheet would on the sheet date, creating, changing and keeping no
-    // file: the week's file when it is this week's saved sheet, else the item list
-    // (or, when only the plain copy of it is left, that copy), as the week would start
-    // afresh. A missing item list is reported as LoadSheet reports it.
-    void PreviewSheet();
-    // Fills the (emptied) table from the item list `source`: description and
-    // inventory number of each line, with the store identifier, the date stamp and the line
-    // number. A file that cannot be read leaves the table empty, silently.
+    // Fills the (emptied) table from the item list `source` as a new week starts
+    // (ItemListRows of worksheet/sheet_week.h, with the store identifier and the date stamp).
+    // A file that cannot be read leaves the table empty, silently.
     void LoadItemList(std::string_view source = kItemListFile);
     // Fills the (emptied) table from m_strSheetFile as Save writes it; the first line is the
     // header. A file that cannot be read leaves the table empty, silently.
@@ -180,10 +175,8 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     bool SaveEntries();
     // Every row as SheetFileLine gives it.
     std::vector<std::string> SheetFileLines() const;
-    enum class SheetFileState { kThisWeek, kOtherWeek, kUndated, kNotSaved };
-    // LoadSheet, and with `write` false PreviewSheet.
-    void OpenWeek(bool write);
-    SheetFileState InspectSheetFile(std::string* dateStamp) const;
+    // Empties the table and fills it with `rows`.
+    void FillSheet(const std::vector<SheetRow>& rows);
     bool KeepOldSheetFile(std::string_view dateStamp, std::string* keptAs);
     void CreateWeekFromItemList(std::string_view source);
     void SelectDataType(int entryColumn);
