@@ -20,7 +20,7 @@
 #include "framework/dialog.h"
 #include "host/dates.h"
 #include "host/process.h"
-#include "recap/queue_scan.h"
+#include "recap/recap_session.h"
 #include "worksheet/keypad_entry.h"
 #include "worksheet/sheet_table.h"
 
@@ -54,12 +54,19 @@ inline constexpr std::string_view kUnsavedEntriesQuestion =
 inline constexpr QuestionButtons kUnsavedEntriesAnswers = {"Save", "Discard Entries",
                                                            "Back to Sheet"};
 
+// This computer as the POS server, with its queue directory: the store of a work sheet opened
+// without one.
+StoreContext ThisComputersStore();
+
 class CWorkSheetDlg : public Dialog, public KeypadSheet {
   public:
-    CWorkSheetDlg() : Dialog(IDD_WORKSHEET) {}
+    // The sheet of the store that the program's start-up found (its queue files give the usage
+    // view's theoretical counts).
+    explicit CWorkSheetDlg(const StoreContext& store) : Dialog(IDD_WORKSHEET), m_store(store) {}
+    CWorkSheetDlg() : CWorkSheetDlg(ThisComputersStore()) {}
 
-    // The sheet date. The opener sets it to the date it chose; OnInitDialog replaces it with
-    // today's date, so the sheet is always the sheet of the day it is opened on.
+    // The sheet date: OnInitDialog sets it to today's date, so the sheet is always the sheet of
+    // the day it is opened on.
     int m_nYear = 0;
     int m_nMonth = 0;
     int m_nDay = 0;
@@ -75,9 +82,6 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     int m_nEntryColumn = kDataReceiving;  // the data type, coded by its first column
     int m_nRowCount = 0;                  // rows of the table when the keypad last opened
     std::string m_strCurrentDir;          // current directory when the dialog opened
-    // The queue files of the week's sales for the usage view; the opener sets the POS
-    // server's.
-    std::string m_strBDriveDir = QueueDirectoryOf(ServerRootDirectory(true, ""));
 
     // Sets the sheet date and everything derived from it: the date stamp, the long date text,
     // the week number and the weekday number.
@@ -181,6 +185,7 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     void CreateWeekFromItemList(std::string_view source);
     void SelectDataType(int entryColumn);
 
+    const StoreContext m_store;
     bool m_bUnsavedEntries = false;
 };
 
