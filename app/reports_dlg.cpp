@@ -231,11 +231,8 @@ void CReportsDlg::RunWorkSheet() {
         return;
     }
     {
-        CWorkSheetDlg sheet;
-        sheet.m_nYear = m_nStartYear;
-        sheet.m_nMonth = m_nStartMonth;
-        sheet.m_nDay = m_nStartDay;
-        sheet.m_strBDriveDir = m_strBDriveDir;
+        const StoreContext store = Store();
+        CWorkSheetDlg sheet(store);
         sheet.DoModal();
     }
     SetDisplayMode(0);

@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "host/csv_fields.h"
 #include "host/text.h"
+#include "worksheet/sheet_week.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -106,10 +107,8 @@ void CheckItemList(std::string_view file) {
 
 // The preview reads whichever file the week would start from and changes none.
 void CheckPreview(std::string_view file) {
-    ScopedHeadlessBackend ui;
     fuzz::Drive().WriteFile(kWeekFile, file);
-    Sheet sheet;
-    sheet.dialog.PreviewSheet();
+    PreviewWeekSheet("1234", kToday);
     FUZZ_CHECK(fuzz::Drive().ReadFile(kWeekFile) == file, "the preview changed the week's file");
     FUZZ_CHECK(fuzz::Drive().ReadFile(kItemListFile) == file, "the preview changed the item list");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/sheet_test_env.h"
 #include "worksheet/sheet_dates.h"
 #include "worksheet/sheet_table.h"
+#include "worksheet/sheet_week.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -379,6 +381,77 @@ TEST_F(SheetFilesTest, PlainCopyOfTheItemListStartsTheWeekAfresh) {
     EXPECT_EQ(Cell(sheet, 0, 1), "");
     EXPECT_EQ(Cell(sheet, 0, 20), "4711");
     EXPECT_EQ(env.drive.ReadFile(kWeekFile).substr(0, kHeader.size()), kHeader);
+}
+
+// The week as tolvane-cli shows it without a window is the week the dialog opens on that day,
+// whatever the week's file holds, and the look writes nothing.
+TEST(SheetPreviewTest, ShowsTheTableTheSheetOpensOnAndWritesNothing) {
+    const std::string kItems = "Hamburger Buns,4711,\r\nCheese,4712,\r\n";
+    const std::string kSaved =
+        kHeader + "Hamburger Buns,12,,,,,,,12,,,3,,,,,,3,,,4711,1234,20090302,0,\r\n" +
+        SheetLine({{0, "Sesame Seed Hamburger Buns 4 Inch Premium Case"}, {22, "20090302"}});
+    struct Case {
+        const char* name;
+        std::optional<std::string> weekFile;
+        std::optional<std::string> itemList;
+        Date today;
+        std::size_t rows;
+        bool itemListMissing;
+    } const kCases[] = {
+        {"a new week", std::nullopt, kItems, {2009, 3, 5}, 2, false},
+        {"this week's saved sheet", kSaved, kItems, {2009, 3, 7}, 2, false},
+        {"another year's sheet", kSaved, kItems, {2010, 3, 4}, 2, false},
+        {"another year's sheet, no item list", kSaved, std::nullopt, {2010, 3, 4}, 0, true},
+        {"an undated sheet",
+         kHeader + SheetLine({{0, "Buns"}, {4, "12"}}),
+         "Buns,1,\r\n",
+         {2009, 3, 5},
+         1,
+         false},
+        {"a plain copy of the item list", "Buns,1,\r\n", kItems, {2009, 3, 5}, 2, false},
+        {"only the plain copy left", "Buns,1,\r\n", std::nullopt, {2009, 3, 5}, 1, false},
+        {"no file at all", std::nullopt, std::nullopt, {2009, 3, 5}, 0, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetTestEnv env;
+        env.SetToday(c.today);
+        if (c.weekFile) {
+            env.drive.WriteFile(kWeekFile, *c.weekFile);
+        }
+        if (c.itemList) {
+            env.drive.WriteFile(kItemListPath, *c.itemList);
+        }
+
+        const SheetPreview preview = PreviewWeekSheet("1234", c.today);
+        EXPECT_EQ(preview.weekOfYear, 9);
+        EXPECT_EQ(preview.weekdayNumber, WeekdayNumber(c.today));
+        EXPECT_EQ(preview.sheetFile, kWeekFile);
+        EXPECT_EQ(preview.rows.size(), c.rows);
+        EXPECT_EQ(preview.itemListMissing, c.itemListMissing);
+        EXPECT_EQ(env.drive.Exists(kWeekFile), c.weekFile.has_value());
+        if (c.weekFile) {
+            EXPECT_EQ(env.drive.ReadFile(kWeekFile), *c.weekFile);
+        } else {
+            EXPECT_FALSE(env.drive.Exists("C:\\Store"));
+        }
+
+        ScopedHeadlessBackend ui;
+        CWorkSheetDlg sheet;
+        ui->Open(sheet);
+        EXPECT_EQ(sheet.m_nWeekOfYear, preview.weekOfYear);
+        EXPECT_EQ(sheet.m_nWeekdayNumber, preview.weekdayNumber);
+        EXPECT_EQ(sheet.m_strSheetFile, preview.sheetFile);
+        std::vector<SheetRow> shown(sheet.m_lstSheet.GetItemCount());
+        for (std::size_t row = 0; row < shown.size(); ++row) {
+            for (int column = 0; column < kSheetColumnCount; ++column) {
+                shown[row].push_back(sheet.GetSheetCell(static_cast<int>(row), column));
+            }
+        }
+        EXPECT_EQ(preview.rows, shown);
+        const std::vector<std::string> missing{std::string(kItemListMissingText)};
+        EXPECT_EQ(ui->MessageTexts() == missing, c.itemListMissing);
+    }
 }
 
 TEST_F(SheetFilesTest, SaveThatCannotWriteTellsThePersonAndKeepsTheEntries) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/status.h"
 
@@ -30,6 +31,9 @@ inline constexpr int kColumnStore = 21;
 inline constexpr int kColumnDate = 22;
 // The Count column: the item's line number in the item list, from 0.
 inline constexpr int kSheetCountColumn = 23;
+
+// One row of the sheet table, its 24 cells (fewer read as empty).
+using SheetRow = std::vector<std::string>;
 
 // The titles of the list's columns. Their trailing blanks are part of them: they widen the
 // columns of short titles.

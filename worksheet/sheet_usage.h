@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/dates.h"
+#include "worksheet/sheet_table.h"
 
 namespace tolvane {
 
@@ -69,9 +70,6 @@ void AddRecipeMapLine(std::string_view line, int lineNumber, RecipeMap* map);
 // letters, more than four decimals, more than four digits before the point: no sale uses
 // 10000 of anything).
 bool ParseDecimalQuantity(std::string_view text, long long* tenThousandths);
-
-// One row of the sheet table, its 24 cells (fewer read as empty).
-using SheetRow = std::vector<std::string>;
 
 // Reads a weekly sheet file as Save writes it. False when it cannot be read or is no saved
 // sheet (its first line is not the sheet's header line). `created` is the date stamp of its

@@ -116,11 +116,12 @@ bool CUsageDlg::OnInitDialog() {
     {
         CWaitCursor wait;  // the week's queue files are read
         LocalDateTime now = Now();
-        m_report = BuildUsageReport(m_week, m_strSheetFile, m_strStoreId, m_sheetDate,
-                                    Date{now.year, now.month, now.day}, m_strBDriveDir);
+        m_report =
+            BuildUsageReport(m_sheet.week, m_sheet.sheetFile, m_sheet.storeId, m_sheet.sheetDate,
+                             Date{now.year, now.month, now.day}, m_strBDriveDir);
     }
-    m_btnUsageBanner.SetWindowText("Usage   " +
-                                   WeekText(m_nWeekOfYear, m_report.sunday, m_report.saturday));
+    m_btnUsageBanner.SetWindowText(
+        "Usage   " + WeekText(m_sheet.weekOfYear, m_report.sunday, m_report.saturday));
     m_stcUsageNotes.SetWindowText(NotesText());
 
     m_lstUsage.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -171,8 +172,8 @@ void CUsageDlg::PrintUsage() {
         alignments += format == LVCFMT_RIGHT ? 'R' : 'L';
     }
     std::string parameters =
-        UsagePrintParameters(file, m_nWeekOfYear, m_report.sunday, m_report.saturday, m_strStoreId,
-                             alignments, CheckLegend());
+        UsagePrintParameters(file, m_sheet.weekOfYear, m_report.sunday, m_report.saturday,
+                             m_sheet.storeId, alignments, CheckLegend());
     if (!ShellStart(kSheetPrintProgram, parameters, kSheetPrintDirectory).ok()) {
         AfxMessageBox("Error Executing Shell Execute WorkSheet ");
     }

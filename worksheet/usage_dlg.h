@@ -5,13 +5,14 @@
 // hands it to the work sheet's report-printing program; the sheet and its file stay untouched.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/btn_enh.h"
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "host/dates.h"
-#include "recap/queue_scan.h"
+#include "recap/recap_session.h"
 #include "worksheet/sheet_usage.h"
 
 namespace tolvane {
@@ -31,18 +32,21 @@ std::string UsagePrintParameters(std::string_view usageFile, int weekOfYear, con
                                  const Date& saturday, std::string_view storeId,
                                  std::string_view alignments = {}, std::string_view legend = {});
 
+// The work sheet's week as the usage view takes it: the rows as the sheet shows them and
+// where they come from.
+struct UsageSheet {
+    std::vector<SheetRow> week;  // the sheet's rows as shown
+    std::string sheetFile;       // the week file they come from
+    std::string storeId;
+    Date sheetDate;
+    int weekOfYear = 0;
+};
+
 class CUsageDlg : public Dialog {
   public:
-    CUsageDlg() : Dialog(IDD_USAGE) {}
-
-    // Set by the opener before the dialog runs.
-    std::vector<SheetRow> m_week;  // the sheet's rows as shown
-    std::string m_strSheetFile;    // the week file they come from
-    std::string m_strStoreId;
-    Date m_sheetDate;
-    int m_nWeekOfYear = 0;
-    // The queue files of the week's sales; this computer's unless the work sheet says otherwise.
-    std::string m_strBDriveDir = QueueDirectoryOf(ServerRootDirectory(true, ""));
+    // The usage of `sheet`; its theoretical counts come from the queue files of `store`.
+    CUsageDlg(const StoreContext& store, UsageSheet sheet)
+        : Dialog(IDD_USAGE), m_sheet(std::move(sheet)), m_strBDriveDir(store.queueDirectory) {}
 
     CSortListCtrl m_lstUsage;
     CBtnEnh m_btnUsageBanner;
@@ -62,7 +66,9 @@ class CUsageDlg : public Dialog {
     // The notes line: the legend, then the report's notes.
     std::string NotesText() const;
 
-    std::string PrintFile() const { return UsagePrintFileName(m_strStoreId, m_nWeekOfYear); }
+    std::string PrintFile() const {
+        return UsagePrintFileName(m_sheet.storeId, m_sheet.weekOfYear);
+    }
     // Writes the table to PrintFile() and starts the report-printing program on it. A file
     // that cannot be written is reported, and nothing is started.
     void PrintUsage();
@@ -74,6 +80,10 @@ class CUsageDlg : public Dialog {
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnClickEvent(int id) override;
+
+  private:
+    const UsageSheet m_sheet;
+    const std::string m_strBDriveDir;  // the queue files of the week's sales
 };
 
 }  // namespace tolvane

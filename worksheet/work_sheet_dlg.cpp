@@ -35,6 +35,13 @@ const NotifyEntry<CWorkSheetDlg> kNotifyTable[] = {
 
 }  // namespace
 
+StoreContext ThisComputersStore() {
+    StoreContext store;
+    store.rootDirectory = ServerRootDirectory(true, "");
+    store.queueDirectory = QueueDirectoryOf(store.rootDirectory);
+    return store;
+}
+
 void CWorkSheetDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(ids::kList, m_lstSheet);
     dx.Control(ids::kBanner, m_btnSheetBanner);
@@ -105,7 +112,8 @@ void CWorkSheetDlg::SetupSheetColumns() {
     // The counts (the days, the totals, credits, transfers and QOH) are right-aligned so that
     // their digits line up; the description and the identifying columns after QOH stay left.
     for (int column = 0; column < kSheetColumnCount; ++column) {
-        int format = column > kColumnDescription && column <= kColumnQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        int format =
+            column > kColumnDescription && column <= kColumnQoh ? LVCFMT_RIGHT : LVCFMT_LEFT;
         m_lstSheet.AddColumn(kSheetListTitles[column], column, -1,
                              LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, format);
     }
@@ -194,19 +202,19 @@ void CWorkSheetDlg::OnClickIgnore() {
 }
 
 void CWorkSheetDlg::OnClickUsage() {
-    CUsageDlg usage;
+    UsageSheet shown;
     for (int row = 0; row < m_lstSheet.GetItemCount(); ++row) {
         SheetRow cells;
         for (int column = 0; column < kSheetColumnCount; ++column) {
             cells.push_back(GetSheetCell(row, column));
         }
-        usage.m_week.push_back(std::move(cells));
+        shown.week.push_back(std::move(cells));
     }
-    usage.m_strStoreId = m_strStoreId;
-    usage.m_strSheetFile = m_strSheetFile;
-    usage.m_sheetDate = Date{m_nYear, m_nMonth, m_nDay};
-    usage.m_nWeekOfYear = m_nWeekOfYear;
-    usage.m_strBDriveDir = m_strBDriveDir;
+    shown.sheetFile = m_strSheetFile;
+    shown.storeId = m_strStoreId;
+    shown.sheetDate = Date{m_nYear, m_nMonth, m_nDay};
+    shown.weekOfYear = m_nWeekOfYear;
+    CUsageDlg usage(m_store, std::move(shown));
     usage.DoModal();
 }
 

@@ -20,7 +20,7 @@
 #include "framework/dialog.h"
 #include "host/dates.h"
 #include "host/process.h"
-#include "recap/queue_scan.h"
+#include "recap/recap_session.h"
 #include "worksheet/keypad_entry.h"
 #include "worksheet/sheet_table.h"
 
@@ -54,12 +54,19 @@ inline constexpr std::string_view kUnsavedEntriesQuestion =
 inline constexpr QuestionButtons kUnsavedEntriesAnswers = {"Save", "Discard Entries",
                                                            "Back to Sheet"};
 
+// This computer as the POS server, with its queue directory: the store of a work sheet opened
+// without one.
+StoreContext ThisComputersStore();
+
 class CWorkSheetDlg : public Dialog, public KeypadSheet {
   public:
-    CWorkSheetDlg() : Dialog(IDD_WORKSHEET) {}
+    // The sheet of the store that the program's start-up found (its queue files give the usage
+    // view's theoretical counts).
+    explicit CWorkSheetDlg(const StoreContext& store) : Dialog(IDD_WORKSHEET), m_store(store) {}
+    CWorkSheetDlg() : CWorkSheetDlg(ThisComputersStore()) {}
 
-    // The sheet date. The opener sets it to the date it chose; OnInitDialog replaces it with
-    // today's date, so the sheet is always the sheet of the day it is opened on.
+    // The sheet date: OnInitDialog sets it to today's date, so the sheet is always the sheet of
+    // the day it is opened on.
     int m_nYear = 0;
     int m_nMonth = 0;
     int m_nDay = 0;
@@ -75,9 +82,6 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     int m_nEntryColumn = kDataReceiving;  // the data type, coded by its first column
     int m_nRowCount = 0;                  // rows of the table when the keypad last opened
     std::string m_strCurrentDir;          // current directory when the dialog opened
-    // The queue files of the week's sales for the usage view; the opener sets the POS
-    // server's.
-    std::string m_strBDriveDir = QueueDirectoryOf(ServerRootDirectory(true, ""));
 
     // Sets the sheet date and everything derived from it: the date stamp, the long date text,
     // the week number and the weekday number.
@@ -129,14 +133,9 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     // empty and a message box says the item list is missing. Creates C:\Store\WS when it
     // is missing.
     void LoadSheet();
-    // Fills the table as LoadSheet would on the sheet date, creating, changing and keeping no
-    // file: the week's file when it is this week's saved sheet, else the item list
-    // (or, when only the plain copy of it is left, that copy), as the week would start
-    // afresh. A missing item list is reported as LoadSheet reports it.
-    void PreviewSheet();
-    // Fills the (emptied) table from the item list `source`: description and
-    // inventory number of each line, with the store identifier, the date stamp and the line
-    // number. A file that cannot be read leaves the table empty, silently.
+    // Fills the (emptied) table from the item list `source` as a new week starts
+    // (ItemListRows of worksheet/sheet_week.h, with the store identifier and the date stamp).
+    // A file that cannot be read leaves the table empty, silently.
     void LoadItemList(std::string_view source = kItemListFile);
     // Fills the (emptied) table from m_strSheetFile as Save writes it; the first line is the
     // header. A file that cannot be read leaves the table empty, silently.
@@ -180,14 +179,13 @@ class CWorkSheetDlg : public Dialog, public KeypadSheet {
     bool SaveEntries();
     // Every row as SheetFileLine gives it.
     std::vector<std::string> SheetFileLines() const;
-    enum class SheetFileState { kThisWeek, kOtherWeek, kUndated, kNotSaved };
-    // LoadSheet, and with `write` false PreviewSheet.
-    void OpenWeek(bool write);
-    SheetFileState InspectSheetFile(std::string* dateStamp) const;
+    // Empties the table and fills it with `rows`.
+    void FillSheet(const std::vector<SheetRow>& rows);
     bool KeepOldSheetFile(std::string_view dateStamp, std::string* keptAs);
     void CreateWeekFromItemList(std::string_view source);
     void SelectDataType(int entryColumn);
 
+    const StoreContext m_store;
     bool m_bUnsavedEntries = false;
 };
 

@@ -10,6 +10,7 @@
 #include "host/text.h"
 #include "host/text_file.h"
 #include "worksheet/sheet_dates.h"
+#include "worksheet/sheet_week.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -63,83 +64,59 @@ bool IsSheetFileHeader(std::string_view line) {
 }
 
 void CWorkSheetDlg::LoadSheet() {
-    OpenWeek(true);
-}
-
-void CWorkSheetDlg::PreviewSheet() {
-    OpenWeek(false);
-}
-
-void CWorkSheetDlg::OpenWeek(bool write) {
     m_strSheetFile = SheetFileName(m_strStoreId, m_nWeekOfYear);
-    if (write) {
-        MakeSheetDirectory();
-    }
+    MakeSheetDirectory();
 
-    if (FileExists(m_strSheetFile)) {
-        std::string dateStamp;
-        SheetFileState state = InspectSheetFile(&dateStamp);
-        switch (state) {
-            case SheetFileState::kThisWeek:
+    std::string dateStamp;
+    const SheetFileState state =
+        InspectSheetFile(m_strSheetFile, Date{m_nYear, m_nMonth, m_nDay}, &dateStamp);
+    switch (state) {
+        case SheetFileState::kNone:
+            break;
+        case SheetFileState::kThisWeek:
+            LoadWeeklySheet();
+            return;
+        case SheetFileState::kNotSaved:
+            // Never written by Save, so it holds no entries: it is a plain copy of the item
+            // list, which an older version of the program left when a new week was closed
+            // without saving. The week starts afresh, from the copy when the item list itself
+            // is gone.
+            CreateWeekFromItemList(FileExists(kItemListFile) ? kItemListFile
+                                                             : std::string_view(m_strSheetFile));
+            return;
+        case SheetFileState::kOtherWeek:
+        case SheetFileState::kUndated: {
+            // The file name has no year and week 1 of most years spans two Sunday-to-Saturday
+            // weeks, so the file may hold another week's entries, which this week's would
+            // overwrite day by day. It is kept under a name with its date stamp, and this week
+            // starts afresh. A file without a readable stamp may be of any week: it is kept
+            // aside as well, and since that is unusual, the person is told where it went.
+            bool undated = state == SheetFileState::kUndated;
+            std::string keptAs;
+            if (!KeepOldSheetFile(undated ? kUndatedTag : std::string_view(dateStamp), &keptAs)) {
+                AfxMessageBox("Work Sheet file " + m_strSheetFile +
+                              (undated ? std::string(" has no date of creation")
+                                       : " was created on " + CreationDateText(dateStamp)) +
+                              " and could not be kept as " + keptAs +
+                              ". It is shown unchanged; Save will replace it.");
                 LoadWeeklySheet();
                 return;
-            case SheetFileState::kNotSaved: {
-                // Never written by Save, so it holds no entries: it is a plain copy of the
-                // item list, which an older version of the program left when a new week
-                // was closed without saving. The week starts afresh, from the copy when the
-                // item list itself is gone.
-                std::string_view source =
-                    FileExists(kItemListFile) ? kItemListFile : std::string_view(m_strSheetFile);
-                if (write) {
-                    CreateWeekFromItemList(source);
-                } else {
-                    LoadItemList(source);
-                }
-                return;
             }
-            case SheetFileState::kOtherWeek:
-            case SheetFileState::kUndated: {
-                if (!write) {
-                    break;  // the old file would be kept aside and the week start afresh
-                }
-                // The file name has no year and week 1 of most years spans two Sunday-to-
-                // Saturday weeks, so the file may hold another week's entries, which this
-                // week's would overwrite day by day. It is kept under a name with its date
-                // stamp, and this week starts afresh. A file without a readable stamp may be of
-                // any week: it is kept aside as well, and since that is unusual, the person is
-                // told where it went.
-                bool undated = state == SheetFileState::kUndated;
-                std::string keptAs;
-                if (!KeepOldSheetFile(undated ? kUndatedTag : std::string_view(dateStamp),
-                                      &keptAs)) {
-                    AfxMessageBox("Work Sheet file " + m_strSheetFile +
-                                  (undated ? std::string(" has no date of creation")
-                                           : " was created on " + CreationDateText(dateStamp)) +
-                                  " and could not be kept as " + keptAs +
-                                  ". It is shown unchanged; Save will replace it.");
-                    LoadWeeklySheet();
-                    return;
-                }
-                if (undated) {
-                    AfxMessageBox("Work Sheet file " + m_strSheetFile +
-                                  " has no date of creation, so it may hold another week's "
-                                  "entries. It was kept as " +
-                                  keptAs + " and this week starts afresh.");
-                }
-                break;
+            if (undated) {
+                AfxMessageBox("Work Sheet file " + m_strSheetFile +
+                              " has no date of creation, so it may hold another week's "
+                              "entries. It was kept as " +
+                              keptAs + " and this week starts afresh.");
             }
+            break;
         }
     }
 
     if (!FileExists(kItemListFile)) {
-        AfxMessageBox(" Work Sheet specification file missing");
+        AfxMessageBox(kItemListMissingText);
         return;
     }
-    if (write) {
-        CreateWeekFromItemList(kItemListFile);
-    } else {
-        LoadItemList(kItemListFile);
-    }
+    CreateWeekFromItemList(kItemListFile);
 }
 
 void CWorkSheetDlg::CreateWeekFromItemList(std::string_view source) {
@@ -147,31 +124,6 @@ void CWorkSheetDlg::CreateWeekFromItemList(std::string_view source) {
     // Written in the saved layout at once: a week's file is then always a saved sheet, and a
     // week closed without Save opens again as it was created.
     SaveSheet();
-}
-
-CWorkSheetDlg::SheetFileState CWorkSheetDlg::InspectSheetFile(std::string* dateStamp) const {
-    TextFileReader reader;
-    if (!reader.Open(m_strSheetFile)) {
-        return SheetFileState::kThisWeek;  // its load reports nothing either
-    }
-    std::string_view line;
-    if (!reader.ReadLine(&line) || !IsSheetFileHeader(line)) {
-        return SheetFileState::kNotSaved;
-    }
-    // Every row carries the stamp of the day the file was created; the first one tells.
-    if (!reader.ReadLine(&line)) {
-        return SheetFileState::kThisWeek;
-    }
-    std::string_view stamp = CsvField(line, kColumnDate);
-    Date created;
-    if (!ParseDateStamp(stamp, &created)) {
-        return SheetFileState::kUndated;
-    }
-    if (InSameWeek(created, Date{m_nYear, m_nMonth, m_nDay})) {
-        return SheetFileState::kThisWeek;
-    }
-    *dateStamp = std::string(stamp);
-    return SheetFileState::kOtherWeek;
 }
 
 bool CWorkSheetDlg::KeepOldSheetFile(std::string_view dateStamp, std::string* keptAs) {
@@ -190,41 +142,22 @@ bool CWorkSheetDlg::KeepOldSheetFile(std::string_view dateStamp, std::string* ke
 }
 
 void CWorkSheetDlg::LoadItemList(std::string_view source) {
-    m_lstSheet.DeleteAllItems();
-    TextFileReader reader;
-    if (!reader.Open(source)) {
-        return;
-    }
-    QuietFill quiet(m_lstSheet);
-    std::string_view line;
-    for (int row = 0; reader.ReadLine(&line); ++row) {
-        std::vector<std::string_view> fields = SplitCsvFields(line, 2);
-        SetSheetCell(row, kColumnDescription, fields.size() > 0 ? fields[0] : std::string_view());
-        SetSheetCell(row, kColumnInventoryNumber,
-                     fields.size() > 1 ? fields[1] : std::string_view());
-        SetSheetCell(row, kColumnStore, m_strStoreId);
-        SetSheetCell(row, kColumnDate, m_strDateStamp);
-        SetSheetCell(row, kSheetCountColumn, FormatCount(row));
-    }
+    FillSheet(ItemListRows(source, m_strStoreId, m_strDateStamp));
 }
 
 void CWorkSheetDlg::LoadWeeklySheet() {
+    FillSheet(WeeklySheetRows(m_strSheetFile));
+}
+
+void CWorkSheetDlg::FillSheet(const std::vector<SheetRow>& rows) {
     m_lstSheet.DeleteAllItems();
-    TextFileReader reader;
-    if (!reader.Open(m_strSheetFile)) {
+    if (rows.empty()) {
         return;
     }
     QuietFill quiet(m_lstSheet);
-    std::string_view line;
-    if (!reader.ReadLine(&line)) {
-        return;  // the header line, whatever it holds
-    }
-    for (int row = 0; reader.ReadLine(&line); ++row) {
-        std::vector<std::string_view> fields = SplitCsvFields(line, kSheetColumnCount);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < kSheetColumnCount; ++column) {
-            SetSheetCell(
-                row, column,
-                column < static_cast<int>(fields.size()) ? fields[column] : std::string_view());
+            SetSheetCell(static_cast<int>(row), column, rows[row][column]);
         }
     }
 }

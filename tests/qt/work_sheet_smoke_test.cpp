@@ -370,7 +370,8 @@ TEST_F(WorkSheetSmokeTest, WhileHelpIsOpenTheSheetSaysSoAndAnswersATap) {
     std::unique_ptr<DialogWindow> sheetWindow(backend.Show(sheet));
     std::unique_ptr<Process> help;
     ASSERT_TRUE(ShellStart(std::string(TOLVANE_TEST_PROGRAM_DIR) + "/tolvane_test_child",
-                         "sleep=1000 exit=0", "", &help).ok());
+                           "sleep=1000 exit=0", "", &help)
+                    .ok());
     QString cueText;
     QVariant alerts;
     QTimer::singleShot(150, [&] {
@@ -412,32 +413,33 @@ TEST_F(WorkSheetSmokeTest, UsageShowsTheWeekWithItsFlaggedRowsMarked) {
     EXPECT_FALSE(usageButton->geometry().intersects(print->geometry()));
     EXPECT_TRUE(sheetWindow->rect().contains(usageButton->geometry()));
 
-    CUsageDlg usage;
-    usage.m_week = {{"Hamburger Buns",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "12",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "",
-                     "3",
-                     "4711"}};
-    usage.m_strSheetFile = sheet.m_strSheetFile;  // the rows below stand for its rows
-    usage.m_strStoreId = "1234";
-    usage.m_sheetDate = Date{2009, 3, 5};
-    usage.m_nWeekOfYear = 9;
+    UsageSheet shown;
+    shown.week = {{"Hamburger Buns",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "12",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "3",
+                   "4711"}};
+    shown.sheetFile = sheet.m_strSheetFile;  // the rows below stand for its rows
+    shown.storeId = "1234";
+    shown.sheetDate = Date{2009, 3, 5};
+    shown.weekOfYear = 9;
+    CUsageDlg usage(ThisComputersStore(), std::move(shown));
     std::unique_ptr<DialogWindow> usageWindow(backend.Show(usage));
     EXPECT_EQ(ControlWidget<EnhancedButton>(*usageWindow, usage_ids::kBanner)->text(),
               QStringLiteral("Usage   Week Of Year 9   Sunday, March 01, 2009 to Saturday, "

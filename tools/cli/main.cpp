@@ -1,6 +1,7 @@
 // tolvane-cli: the reports of Tolvane and its keyed files from a script or a scheduled job.
-// It uses the program's drive mapping (TOLVANE_DRIVE_C, TOLVANE_UNC_ROOT) and its own dialogs
-// and operations, so a batch recap is byte for byte the recap of the main dialog.
+// It uses the program's drive mapping (TOLVANE_DRIVE_C, TOLVANE_UNC_ROOT) and the library
+// functions its dialogs call, opening no dialog, so a batch recap is byte for byte the recap of
+// the main dialog.
 //
 // Exit status: 0 success, 1 not found, 2 usage error, 3 any other failure; every error is
 // explained on standard error.

@@ -6,9 +6,7 @@
 #include <string_view>
 
 #include "app/store_context.h"
-#include "batch_dialogs.h"
 #include "cli_arguments.h"
-#include "console_backend.h"
 #include "host/command_line_words.h"
 #include "host/csv_fields.h"
 #include "host/file_system.h"
@@ -24,6 +22,7 @@
 #include "recap/sales_definitions.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
+#include "worksheet/sheet_week.h"
 
 namespace tolvane {
 namespace {
@@ -133,27 +132,6 @@ void PrintLine(std::string_view text) {
 std::unique_ptr<BlockFile> OpenReadOnlyStoreFile(std::string_view path, Status* why) {
     return OpenReadOnlyBlockFile(path, why);
 }
-
-// The dialogs' backend for the length of one command, with the dialog as the main window
-// that owns their message boxes.
-class BatchRun {
-  public:
-    BatchRun() { SetBackend(&m_backend); }
-    ~BatchRun() {
-        SetMainWindow(nullptr);
-        SetBackend(nullptr);
-    }
-    BatchRun(const BatchRun&) = delete;
-    BatchRun& operator=(const BatchRun&) = delete;
-
-    void Open(Dialog& dialog) {
-        SetMainWindow(&dialog);
-        m_backend.Open(dialog);
-    }
-
-  private:
-    ConsoleBackend m_backend;
-};
 
 }  // namespace
 
@@ -344,19 +322,22 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
         return exit;
     }
 
-    BatchRun run;
-    CBatchWorkSheetDlg dialog(date, storeId);
-    run.Open(dialog);
-    PrintLine("week " + std::to_string(dialog.m_nWeekOfYear));
-    PrintLine("weekday " + std::to_string(dialog.m_nWeekdayNumber));
-    PrintLine("file " + dialog.m_strSheetFile);
+    const SheetPreview sheet = PreviewWeekSheet(storeId, date);
+    if (sheet.itemListMissing) {
+        // What the sheet says, word for word: scripts may look for it.
+        std::fwrite(kItemListMissingText.data(), 1, kItemListMissingText.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    PrintLine("week " + std::to_string(sheet.weekOfYear));
+    PrintLine("weekday " + std::to_string(sheet.weekdayNumber));
+    PrintLine("file " + sheet.sheetFile);
     PrintLine(SheetFileHeaderLine());
-    for (int row = 0; row < dialog.m_lstSheet.GetItemCount(); ++row) {
-        PrintLine(dialog.SheetFileLine(row));
+    for (const SheetRow& row : sheet.rows) {
+        PrintLine(CsvLine(row));
     }
     // A week without a saved sheet opens from the item list; without it the sheet is empty,
     // which is no work sheet a job can use.
-    if (dialog.m_lstSheet.GetItemCount() == 0 && !FileExists(kItemListFile)) {
+    if (sheet.rows.empty() && !FileExists(kItemListFile)) {
         return Failure("worksheet",
                        "the work sheet specification file " + std::string(kItemListFile) + " (" +
                            HostPath(kItemListFile) + ") cannot be read: the sheet has no items");

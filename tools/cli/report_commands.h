@@ -1,7 +1,7 @@
 #pragma once
-// tolvane-cli recap, store and worksheet: the program's reports without its windows. Each
-// opens the program's own dialog in memory (batch_dialogs.h) and runs the same operations a
-// person would start with the buttons; the dialogs' message boxes go to standard error.
+// tolvane-cli recap, store, worksheet and usage: the program's reports without its windows,
+// over the same library calls the dialogs make; what a dialog would say in a message box goes
+// to standard error.
 #include <span>
 #include <string>
 
