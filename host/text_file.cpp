@@ -134,6 +134,16 @@ void TextFileWriter::Abandon() {
     }
 }
 
+bool TextFileWriter::CommitStandardOutput() {
+    bool ok = !m_failed;
+    if (std::fflush(stdout) != 0 && ok) {
+        ok = Fail(WriteFailure(errno));
+    }
+    m_toStandardOutput = false;
+    m_file = nullptr;
+    return ok;
+}
+
 bool TextFileWriter::Fail(Status status) {
     if (!m_failed || m_status.ok()) {
         m_status = std::move(status);

@@ -80,6 +80,8 @@ class TextFileWriter {
     void Abandon();
     // Sets up writing to standard output.
     bool OpenStandardOutput();
+    // Commit's end when writing to standard output: everything flushed, nothing to rename.
+    bool CommitStandardOutput();
     // Records the first failure and returns false.
     bool Fail(Status status);
 

@@ -125,13 +125,7 @@ bool TextFileWriter::Open(std::string_view path) {
 
 bool TextFileWriter::Commit() {
     if (m_toStandardOutput) {
-        bool ok = !m_failed;
-        if (std::fflush(stdout) != 0 && ok) {
-            ok = Fail(WriteFailure(errno));
-        }
-        m_toStandardOutput = false;
-        m_file = nullptr;
-        return ok;
+        return CommitStandardOutput();
     }
     if (m_file == nullptr) {
         return m_failed ? false : Fail(WriteFailure(EBADF));

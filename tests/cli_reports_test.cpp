@@ -29,6 +29,7 @@
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
 #include "support/temp_drive.h"
+#include "worksheet/sheet_week.h"
 #include "worksheet/work_sheet_dlg.h"
 
 namespace tolvane {
@@ -399,8 +400,8 @@ TEST_F(CliWorksheetTest, MissingItemListIsReportedAsTheSheetReportsIt) {
     ProgramRun run = Cli({"worksheet", "--date", "2009-03-05", "--store", "1234"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err,
-              " Work Sheet specification file missing\n"
-              "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv (" +
+              std::string(kItemListMissingText) +
+                  "\ntolvane-cli worksheet: the work sheet's item list c:\\POS\\WS.csv (" +
                   HostPath("c:\\POS\\WS.csv") + ") cannot be read: the sheet has no items\n");
     EXPECT_EQ(run.out,
               "week 9\nweekday 4\nfile C:\\Store\\WS\\WS123409.csv\n"
@@ -795,8 +796,8 @@ TEST_F(CliRecapTest, EachFailureOfEachCommandHasItsStatusAndMessage) {
          [&] { std::filesystem::remove(HostPath("C:\\POS\\WS.csv")); },
          {"worksheet", "--date", "2009-03-05"},
          3,
-         {" Work Sheet specification file missing\n",
-          "tolvane-cli worksheet: the work sheet specification file c:\\POS\\WS.csv"}},
+         {std::string(kItemListMissingText) + "\n",
+          "tolvane-cli worksheet: the work sheet's item list c:\\POS\\WS.csv"}},
         {"bad date of the work sheet",
          nothing,
          {"worksheet", "--date", "2009-02-30"},

@@ -97,7 +97,7 @@ TEST_F(SheetFilesTest, MissingItemListLeavesTheTableEmpty) {
     CWorkSheetDlg sheet;
     Open(sheet);
     ASSERT_EQ(ui->MessageTexts(),
-              std::vector<std::string>{" Work Sheet specification file missing"});
+              std::vector<std::string>{std::string(kItemListMissingText)});
     EXPECT_EQ(ui->Messages()[0].icon, MessageIcon::kExclamation);
     EXPECT_EQ(sheet.m_lstSheet.GetItemCount(), 0);
     EXPECT_FALSE(env.drive.Exists(kWeekFile));

@@ -339,7 +339,7 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     // which is no work sheet a job can use.
     if (sheet.rows.empty() && !FileExists(kItemListFile)) {
         return Failure("worksheet",
-                       "the work sheet specification file " + std::string(kItemListFile) + " (" +
+                       "the work sheet's item list " + std::string(kItemListFile) + " (" +
                            HostPath(kItemListFile) + ") cannot be read: the sheet has no items");
     }
     return kExitOk;
