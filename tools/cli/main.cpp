@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chain_commands.h"
 #include "cli_arguments.h"
 #include "cli_help.h"
 #include "framework/backend.h"
@@ -68,6 +69,9 @@ int Run(const std::vector<std::string>& arguments) {
     }
     if (command == "usage") {
         return RunUsageCommand(rest);
+    }
+    if (command == "chain") {
+        return RunChainCommand(rest);
     }
     if (command == "--version" && rest.empty()) {
         std::printf("tolvane-cli %s\n", TOLVANE_VERSION);

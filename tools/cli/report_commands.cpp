@@ -39,6 +39,8 @@ int Failure(std::string_view command, const std::string& message) {
     return kExitFailure;
 }
 
+}  // namespace
+
 // The path that --output names: standard output for "-"; else on Windows the path as it is
 // (the host layer takes a relative one from the current directory, and the name keeps its
 // Windows-1252 bytes, which a round trip through std::filesystem would turn into UTF-8);
@@ -57,6 +59,8 @@ std::string OutputPath(const std::string& given) {
     return failed ? std::string() : absolute.string();
 #endif
 }
+
+namespace {
 
 // The store number of the store master file that Tolvane's last start left in C:\Report, read
 // as the main dialog's start-up reads it, for a command given no --store: the work sheet files

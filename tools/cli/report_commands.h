@@ -7,6 +7,10 @@
 
 namespace tolvane {
 
+// The host path that a path argument (--output FILE) names: "-" (standard output) as it is,
+// else made absolute on this host (on Windows kept as given). Empty when it cannot be.
+std::string OutputPath(const std::string& given);
+
 // recap START STOP [--server NAME] [--output FILE]: the sales recap of the days START to STOP
 // (YYYY-MM-DD), written as Write File writes it, to FILE (a path of this host) or else to the
 // recap file's own path; prints the host path written. --days writes the every-day view
