@@ -45,7 +45,7 @@ std::int64_t Number(const std::optional<std::string>& text) {
 // recorded long enough after that time that a later write would have moved the time.
 bool Unchanged(const Stamp& recorded, const FileStatus& status) {
     return recorded.size == static_cast<std::int64_t>(status.size) &&
-           recorded.mtimeNs == status.modifiedNs &&
+           recorded.mtimeNs == status.modified &&
            recorded.recordedNs - recorded.mtimeNs > kRacyWindowNs;
 }
 
@@ -311,7 +311,7 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date,
                              std::string(name),
                              DateNumber(date),
                              static_cast<std::int64_t>(status->size),
-                             status->modifiedNs,
+                             status->modified,
                              recordedNs};
     return m_db->Execute(
         "INSERT INTO queue_files (store, name, sale_date, size, mtime_ns, recorded_ns)"
@@ -343,7 +343,7 @@ Status StoreSync::RecordSource(std::string_view kind, std::string_view name,
                                std::string(kind),
                                std::string(name),
                                static_cast<std::int64_t>(status.size),
-                               status.modifiedNs,
+                               status.modified,
                                recordedNs};
     return m_db->Execute(
         "INSERT INTO source_files (store, kind, name, size, mtime_ns, recorded_ns)"
