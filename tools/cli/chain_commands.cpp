@@ -17,8 +17,7 @@ namespace {
 constexpr const char* kSyncUsage = "chain sync --stores FILE --db TARGET";
 
 int UsageError(const std::string& message, const char* usage) {
-    std::fprintf(stderr, "tolvane-cli chain: %s\nusage: tolvane-cli %s\n", message.c_str(),
-                 usage);
+    std::fprintf(stderr, "tolvane-cli chain: %s\nusage: tolvane-cli %s\n", message.c_str(), usage);
     return kExitUsage;
 }
 
