@@ -292,7 +292,10 @@ void StoreSync::SyncQueueFiles() {
         }
     }
     writePending();
-    for (const auto& [name, stamp] : recorded) {
+    for (const auto& entry : recorded) {
+        // A named copy: a lambda below takes it by reference, which a structured binding
+        // does not allow on every compiler.
+        const std::string& name = entry.first;
         if (std::binary_search(names.begin(), names.end(), name)) {
             continue;
         }
@@ -640,7 +643,10 @@ void StoreSync::SyncSheets() {
             }
         }
     }
-    for (const auto& [name, stamp] : recorded) {
+    for (const auto& entry : recorded) {
+        // A named copy: a lambda below takes it by reference, which a structured binding
+        // does not allow on every compiler.
+        const std::string& name = entry.first;
         if (std::binary_search(names.begin(), names.end(), name)) {
             continue;
         }

@@ -68,7 +68,7 @@ bool CountSalesByPlu(std::string_view path, PluCounts* counts, std::uint64_t* by
     return true;
 }
 
-void CountSalesByPlu(std::string_view lines, PluCounts* counts) {
+void CountLineSalesByPlu(std::string_view lines, PluCounts* counts) {
     PackedCounts packed;
     CountLines(lines, &packed);
     Unpack(packed, counts);

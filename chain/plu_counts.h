@@ -18,6 +18,6 @@ using PluCounts = std::map<std::string, std::int64_t, std::less<>>;
 bool CountSalesByPlu(std::string_view path, PluCounts* counts, std::uint64_t* bytes = nullptr);
 
 // The same for the bytes of a file already in memory.
-void CountSalesByPlu(std::string_view lines, PluCounts* counts);
+void CountLineSalesByPlu(std::string_view lines, PluCounts* counts);
 
 }  // namespace tolvane

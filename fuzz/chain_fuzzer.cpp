@@ -49,13 +49,13 @@ void CheckPluCounts(std::string_view bytes) {
         }
     }
     PluCounts fromMemory;
-    CountSalesByPlu(bytes, &fromMemory);
+    CountLineSalesByPlu(bytes, &fromMemory);
     PluCounts fromFile;
     std::uint64_t read = 0;
     FUZZ_CHECK(CountSalesByPlu(kFile, &fromFile, &read), "the queue file did not open");
     FUZZ_CHECK(fromFile == fromMemory, "the file and its bytes count differently");
-    FUZZ_CHECK(std::map<std::string, std::int64_t>(fromMemory.begin(), fromMemory.end()) == plain,
-               "the counts per PLU differ from the plain count");
+    const std::map<std::string, std::int64_t> counted(fromMemory.begin(), fromMemory.end());
+    FUZZ_CHECK(counted == plain, "the counts per PLU differ from the plain count");
     for (const auto& [plu, quantity] : fromMemory) {
         FUZZ_CHECK(plu.size() == kPluLength && quantity > 0, "a PLU out of its field");
     }
