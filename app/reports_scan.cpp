@@ -7,6 +7,8 @@
 // keeps its definition text until the row's first sale and then reads the number of that text
 // plus the quantities; a Day cell stays empty until a sale and then reads the quantities.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,42 +18,42 @@
 
 namespace tolvane {
 
-StoreContext CReportsDlg::Store() const {
-    StoreContext store;
-    store.serverName = m_strServerName;
-    store.serverIsLocal = m_bServerIsLocal;
-    store.rootDirectory = m_strRootDir;
-    store.queueDirectory = m_strBDriveDir;
-    store.storeNumber = m_strStoreNumber;
-    store.locationLines = {m_strLocation1, m_strLocation2, m_strLocation3, m_strLocation4};
-    return store;
-}
-
 void CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
-    std::vector<RecapRowCells> rows(m_nItemCount > 0 ? m_nItemCount : 0);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        for (int column = 0; column < kRecapColumnCount; ++column) {
-            rows[row].cells[column] = m_List.GetItemText(row, column);
-        }
-    }
-    m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows));
+    // Each scan starts from the definitions' rows: a scan again counts the range once, not
+    // onto the counts of the last.
+    m_session.Run(m_store, m_strStartQueueFile, m_strStopQueueFile, m_definitionRows);
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
+    ShowRecapRows();
+    ShowRecapNotes("");
+}
 
-    // Only the cells the count changed are written again, so that a column is widened for
-    // exactly the texts it shows.
+void CReportsDlg::OnSortRecap(int column) {
+    m_session.SortBy(column);
+    ShowRecapRows();
+}
+
+void CReportsDlg::ShowRecapRows() {
+    const std::vector<RecapRowCells>& rows = m_session.Rows();
+    const RowOrder& order = m_session.Order();
+    // The list holds a row for each of the table's: the definitions put them there.
+    const int shown = std::min(static_cast<int>(rows.size()), m_List.GetItemCount());
+    // Only the cells that change are written again, so that a column is widened for exactly
+    // the texts it shows.
     m_List.SetRedraw(false);
-    const std::vector<RecapRowCells>& counted = m_session.Rows();
-    for (int row = 0; row < static_cast<int>(counted.size()); ++row) {
+    for (int row = 0; row < shown; ++row) {
+        const std::size_t index = order.Rows()[row];
         for (int column = 0; column < kRecapColumnCount; ++column) {
-            const std::string& text = counted[row].cells[column];
+            const std::string& text = rows[index].cells[column];
             if (text != m_List.GetItemText(row, column)) {
-                SetRecapCell(row, column, text);
+                m_List.SetItemText(row, column, text);
+                m_List.FitColumnTo(column, text);
             }
         }
+        m_List.SetItemData(row, static_cast<std::uint32_t>(index));
     }
+    m_List.SetSortIndicator(order.SortColumn(), order.SortAscending());
     m_List.SetRedraw(true);
-    ShowRecapNotes("");
 }
 
 }  // namespace tolvane

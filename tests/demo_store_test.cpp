@@ -196,11 +196,11 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     ScopedHeadlessBackend ui;
     CReportsDlg dialog;
     ui->Open(dialog);
-    EXPECT_EQ(dialog.m_strStoreNumber, "1234");
-    EXPECT_EQ(dialog.m_strLocation1, "Brindlemoor Grill");
-    EXPECT_EQ(dialog.m_strLocation2, "   1420 Harbor View Road");
-    EXPECT_EQ(dialog.m_strLocation3, "   Tolvane Bay, OR 97365");
-    EXPECT_EQ(dialog.m_strLocation4, "          (541) 555-0142");
+    EXPECT_EQ(dialog.Store().storeNumber, "1234");
+    EXPECT_EQ(dialog.Store().locationLines[0], "Brindlemoor Grill");
+    EXPECT_EQ(dialog.Store().locationLines[1], "   1420 Harbor View Road");
+    EXPECT_EQ(dialog.Store().locationLines[2], "   Tolvane Bay, OR 97365");
+    EXPECT_EQ(dialog.Store().locationLines[3], "          (541) 555-0142");
 
     ASSERT_TRUE(Click(dialog, ids::kDailySalesRecap));
     ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 1}));
@@ -209,8 +209,7 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
 
     // The same table as a plain scan of the files, cell by cell; and real sales in it.
     CReportsDlg plain;
-    plain.m_strRootDir = dialog.m_strRootDir;
-    plain.m_strBDriveDir = dialog.m_strBDriveDir;
+    plain.UseStore(dialog.Store());
     plain.m_strStartQueueFile = dialog.m_strStartQueueFile;
     plain.m_strStopQueueFile = dialog.m_strStopQueueFile;
     plain.PrepareRecapList();

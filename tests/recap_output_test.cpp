@@ -59,9 +59,11 @@ class RecapFlowTest : public ::testing::Test {
         WriteQueue("QU09042009.QUE", {QueueLine("00101", '9')});
         m_backend->Open(m_dlg);
         // What the store lookup gives at start-up.
-        m_dlg.m_strStoreNumber = "1234";
-        m_dlg.m_strLocation1 = "Brindlemoor Station #12";
-        m_dlg.m_strLocation2 = "Lakeshore Mall, Unit 4B!";
+        StoreContext store = m_dlg.Store();
+        store.storeNumber = "1234";
+        store.locationLines[0] = "Brindlemoor Station #12";
+        store.locationLines[1] = "Lakeshore Mall, Unit 4B!";
+        m_dlg.UseStore(store);
     }
 
     void WriteQueue(const std::string& name, const std::vector<std::string>& lines) {
@@ -272,7 +274,9 @@ TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
         const std::string before = atThePlace();
         CReportsDlg dlg;
         backend->Open(dlg);
-        dlg.m_strStoreNumber = "1234";
+        StoreContext store;
+        store.storeNumber = "1234";
+        dlg.UseStore(store);
         dlg.m_strStartQueueFile = "QU09012009.QUE";
         dlg.SetDisplayMode(1);
         dlg.PrepareRecapList();
@@ -354,8 +358,9 @@ TEST(BuildPrintParametersTest, LaysTheHeadingsIntoFixedColumns) {
         CReportsDlg dlg;
         dlg.m_strStartDate = test.start;
         dlg.m_strStopDate = test.stop;
-        dlg.m_strLocation1 = test.location1;
-        dlg.m_strLocation2 = test.location2;
+        StoreContext store;
+        store.locationLines = {test.location1, test.location2};
+        dlg.UseStore(store);
         std::string parameters = dlg.BuildPrintParameters("TITLE", "C:\\pos\\R.csv");
         EXPECT_EQ(parameters, "C:\\pos\\R.csv  -P -WLLLRRRRRRRRRRRLL \"           TITLE" +
                                   std::string(48, ' ') + "\"\"" + test.locationField + "\"\"" +
