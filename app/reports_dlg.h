@@ -32,7 +32,7 @@ class CReportsDlg : public Dialog {
     std::string m_strStopDate;         // long text of the stop date
     std::string m_strStartDate;        // long text of the start date
     std::string m_strPrintParameters;  // parameter line for the report-printing program
-    int m_nItemCount = 0;  // rows of the recap
+    int m_nItemCount = 0;              // rows of the recap
     bool m_bStartChosen = false;
     bool m_bStopChosen = false;
     std::string m_strStartQueueFile;
@@ -159,8 +159,7 @@ class CReportsDlg : public Dialog {
     void OnClickEveryDay();
     // What the every-day view prints from this dialog: location lines and the chosen dates.
     RecapDaysHeadings DaysHeadings() const {
-        return {m_store.locationLines[0], m_store.locationLines[1], m_strStartDate,
-                m_strStopDate};
+        return {m_store.locationLines[0], m_store.locationLines[1], m_strStartDate, m_strStopDate};
     }
     // Writes the recap file and says on the notes line where it went; when it cannot be
     // written, a message says why and the earlier file stays as it was.

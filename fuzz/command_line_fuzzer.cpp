@@ -81,12 +81,13 @@ void CheckServer(const std::string& line) {
         // would make the two readings disagree.
         FUZZ_CHECK(!IsCommandLineSpace(c), "server \"" + server + "\"");
     }
+    const std::string& root = dialog.Store().rootDirectory;
     if (local) {
-        FUZZ_CHECK(dialog.Store().rootDirectory == "C:\\", "a local root of " + dialog.Store().rootDirectory);
+        FUZZ_CHECK(root == "C:\\", "a local root of " + root);
         return;
     }
-    FUZZ_CHECK(dialog.Store().rootDirectory == "\\\\" + server + "\\C\\", "root " + dialog.Store().rootDirectory);
-    const std::string host = HostPath(dialog.Store().rootDirectory);
+    FUZZ_CHECK(root == "\\\\" + server + "\\C\\", "root " + root);
+    const std::string host = HostPath(root);
     FUZZ_CHECK(fuzz::IsWithin(host, UncRoot()), "server root outside the UNC root: " + host);
 }
 

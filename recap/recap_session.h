@@ -77,7 +77,9 @@ class RecapSession {
     // A click on the heading of `column` (0 to kRecapColumnCount - 1) sorts the order by it.
     void SortBy(int column);
     // The rows in the order shown, as the recap file writes them; they view the rows' texts.
-    std::vector<RecapFileRow> FileRowsInOrder() const { return RecapFileRows(m_rows, m_order.Rows()); }
+    std::vector<RecapFileRow> FileRowsInOrder() const {
+        return RecapFileRows(m_rows, m_order.Rows());
+    }
     const RangeScan& Scan() const { return m_scan; }
     // Whether the queue directory was reached (a server's share may be down).
     bool QueueDirectoryReached() const { return m_reached; }

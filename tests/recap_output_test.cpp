@@ -147,6 +147,25 @@ TEST_F(RecapFlowTest, WriteFileKeepsTheSortedOrder) {
         "Fries,00102,Large fries,6,2,12,1,5,,,,,,,\r\n");
 }
 
+// A new recap comes in the definitions' order, whatever the last one was sorted by: the list
+// shows no arrow, and Write File writes the rows as they are defined.
+TEST_F(RecapFlowTest, ANewRecapForgetsTheLastOnesSort) {
+    RunRecap();
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 2));
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));
+    ASSERT_EQ(m_dlg.m_List.SortColumn(), 3);
+    ASSERT_TRUE(Click(m_dlg, ids::kBack));
+    RunRecap();
+    EXPECT_EQ(m_dlg.m_List.SortColumn(), -1);
+    EXPECT_EQ(RecapRow(m_dlg, 0), "Burger,00101,Cheeseburger,3,1,3,2,,1,,,,");
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
+    EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
+    // Sorted again, the new recap starts from its first click: Sold, the best seller first.
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));
+    EXPECT_FALSE(m_dlg.m_List.SortAscending());
+    EXPECT_EQ(RecapRow(m_dlg, 0), "Fries,00102,Large fries,6,2,12,1,5,,,,,");
+}
+
 TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
     // Enough sales of soda that its count has more digits than the others: 504 against 6 and 3.
     std::vector<std::string> sodas(100, QueueLine("00201", '5'));

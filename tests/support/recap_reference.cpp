@@ -68,7 +68,8 @@ void TallyFile(CReportsDlg& dialog, const std::string& name, int dayCount) {
 }  // namespace
 
 void ReferenceScanQueueFiles(CReportsDlg& dialog) {
-    std::vector<std::string> names = ListDirectory(dialog.Store().rootDirectory + "BDrive\\QU*.que");
+    std::vector<std::string> names =
+        ListDirectory(dialog.Store().rootDirectory + "BDrive\\QU*.que");
     if (names.empty()) {
         return;
     }
