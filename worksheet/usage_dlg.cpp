@@ -1,6 +1,10 @@
 #include "worksheet/usage_dlg.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "framework/backend.h"
 #include "host/csv_fields.h"
@@ -142,7 +146,36 @@ bool CUsageDlg::OnInitDialog() {
         }
     }
     m_lstUsage.SetRedraw(true);
+    m_order.Reset(m_report.rows.size());
     return true;
+}
+
+void CUsageDlg::OnSortUsage(int column) {
+    if (column < 0 || column >= static_cast<int>(ColumnNames().size())) {
+        return;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(m_report.rows.size());
+    for (const UsageRow& row : m_report.rows) {
+        texts.push_back(RowCells(row)[column]);
+    }
+    m_order.ClickColumn(column, std::vector<std::string_view>(texts.begin(), texts.end()));
+    ShowUsageRows();
+}
+
+void CUsageDlg::ShowUsageRows() {
+    m_lstUsage.SetRedraw(false);
+    const int shown = std::min(static_cast<int>(m_order.Rows().size()), m_lstUsage.GetItemCount());
+    for (int row = 0; row < shown; ++row) {
+        const std::size_t index = m_order.Rows()[row];
+        std::vector<std::string> cells = RowCells(m_report.rows[index]);
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            m_lstUsage.SetItemText(row, column, cells[column]);
+        }
+        m_lstUsage.SetItemData(row, static_cast<std::uint32_t>(index));
+    }
+    m_lstUsage.SetSortIndicator(m_order.SortColumn(), m_order.SortAscending());
+    m_lstUsage.SetRedraw(true);
 }
 
 void CUsageDlg::PrintUsage() {
@@ -152,12 +185,8 @@ void CUsageDlg::PrintUsage() {
     if (writer.Open(file)) {
         writer.WriteLine(CsvLine(ColumnNames()));
         // The rows in the order shown, as the sheet prints its own.
-        for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
-            std::vector<std::string> cells;
-            for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
-                cells.push_back(m_lstUsage.GetItemText(row, column));
-            }
-            writer.WriteLine(CsvLine(cells));
+        for (std::size_t index : m_order.Rows()) {
+            writer.WriteLine(CsvLine(RowCells(m_report.rows[index])));
         }
         writer.Commit();
     }
