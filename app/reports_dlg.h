@@ -200,10 +200,6 @@ class CReportsDlg : public Dialog {
     // Tells that the recap file m_strRecapFile was not written, and so the recap not `action`:
     // on the notes line and in a message.
     void TellRecapFileFailure(std::string_view action, const Status& status);
-    // Shows the session's rows in the list in the session's order, writing only the cells
-    // that differ (a column widens to fit a text it did not show before), with the arrow of
-    // the order's column.
-    void ShowRecapRows();
     StoreContext m_store;
     // The rows as the definitions start them, which ScanQueueFiles counts into.
     std::vector<RecapRowCells> m_definitionRows;

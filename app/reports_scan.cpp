@@ -7,8 +7,6 @@
 // keeps its definition text until the row's first sale and then reads the number of that text
 // plus the quantities; a Day cell stays empty until a sale and then reads the quantities.
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,36 +22,32 @@ void CReportsDlg::ScanQueueFiles() {
     // onto the counts of the last.
     m_session.Run(m_store, m_strStartQueueFile, m_strStopQueueFile, m_definitionRows);
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
-    ShowRecapRows();
-    ShowRecapNotes("");
-}
 
-void CReportsDlg::OnSortRecap(int column) {
-    m_session.SortBy(column);
-    ShowRecapRows();
-}
-
-void CReportsDlg::ShowRecapRows() {
-    const std::vector<RecapRowCells>& rows = m_session.Rows();
-    const RowOrder& order = m_session.Order();
-    // The list holds a row for each of the table's: the definitions put them there.
-    const int shown = std::min(static_cast<int>(rows.size()), m_List.GetItemCount());
-    // Only the cells that change are written again, so that a column is widened for exactly
+    // The list holds the definitions' rows in their order, as the session's table does. Only
+    // the cells the count changed are written again, so that a column is widened for exactly
     // the texts it shows.
     m_List.SetRedraw(false);
+    const std::vector<RecapRowCells>& counted = m_session.Rows();
+    const int shown = std::min(static_cast<int>(counted.size()), m_List.GetItemCount());
     for (int row = 0; row < shown; ++row) {
-        const std::size_t index = order.Rows()[row];
         for (int column = 0; column < kRecapColumnCount; ++column) {
-            const std::string& text = rows[index].cells[column];
+            const std::string& text = counted[row].cells[column];
             if (text != m_List.GetItemText(row, column)) {
                 m_List.SetItemText(row, column, text);
                 m_List.FitColumnTo(column, text);
             }
         }
-        m_List.SetItemData(row, static_cast<std::uint32_t>(index));
     }
-    m_List.SetSortIndicator(order.SortColumn(), order.SortAscending());
     m_List.SetRedraw(true);
+    ShowRecapNotes("");
+}
+
+void CReportsDlg::OnSortRecap(int column) {
+    m_session.SortBy(column);
+    // Each row's item data is its index in the table (the definitions put it there), so the
+    // rows move with their cells and selection into the session's order.
+    const RowOrder& order = m_session.Order();
+    m_List.ShowInOrder(order.Rows(), order.SortColumn(), order.SortAscending());
 }
 
 }  // namespace tolvane

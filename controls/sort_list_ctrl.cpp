@@ -12,7 +12,6 @@ namespace {
 
 const std::string kEmpty;
 
-
 const std::string& CellText(const std::vector<std::string>& cells, int column) {
     return column < static_cast<int>(cells.size()) ? cells[column] : kEmpty;
 }
@@ -281,6 +280,40 @@ CSortListCtrl::SortKind CSortListCtrl::ColumnSortKind(int column) const {
 
 void CSortListCtrl::SetSortHandler(std::function<void(int column)> handler) {
     m_sortHandler = std::move(handler);
+}
+
+bool CSortListCtrl::ShowInOrder(const std::vector<std::size_t>& order, int sortColumn,
+                                bool ascending) {
+    const std::size_t count = m_rows.size();
+    if (order.size() != count) {
+        return false;
+    }
+    // Where each item data stands now; every one must be a row of the owner's table, once.
+    std::vector<std::size_t> at(count, count);
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::size_t data = m_rows[row].data;
+        if (data >= count || at[data] != count) {
+            return false;
+        }
+        at[data] = row;
+    }
+    std::vector<bool> named(count, false);
+    for (std::size_t index : order) {
+        if (index >= count || named[index]) {
+            return false;
+        }
+        named[index] = true;
+    }
+    std::vector<Row> arranged;
+    arranged.reserve(count);
+    for (std::size_t index : order) {
+        arranged.push_back(std::move(m_rows[at[index]]));
+    }
+    m_rows = std::move(arranged);
+    m_nSortColumn = sortColumn;
+    m_bSortAscending = ascending;
+    Announce(ControlChange::kListReset);
+    return true;
 }
 
 void CSortListCtrl::SetSortIndicator(int column, bool ascending) {

@@ -7,6 +7,7 @@
 //
 // This class is the list's data and behaviour. A backend shows it (a Qt table view) or only
 // keeps it (tests); it learns of every change through the observer.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -99,10 +100,15 @@ class CSortListCtrl : public ListControl {
     int SortColumn() const override { return m_nSortColumn; }
     bool SortAscending() const override { return m_bSortAscending; }
     // A list that shows a table its owner keeps, in an order the owner keeps over it: a click
-    // on a heading goes to `handler`, which sorts its own rows and shows them again, arrow and
-    // all (SetSortIndicator). An empty handler gives the sorting back to the list.
+    // on a heading goes to `handler`, which sorts its own order and shows the rows in it
+    // (ShowInOrder). An empty handler gives the sorting back to the list.
     void SetSortHandler(std::function<void(int column)> handler);
-    // The rows as shown are sorted by `column` (-1: by none) in this direction.
+    // Shows the rows in the owner's order: display row i becomes the row whose item data is
+    // order[i], its cells and selection with it, and the arrow stands over `sortColumn` (-1:
+    // none) in this direction. False, and nothing changes, unless `order` names each row's
+    // item data once.
+    bool ShowInOrder(const std::vector<std::size_t>& order, int sortColumn, bool ascending);
+    // The arrow alone: the rows as shown are sorted by `column` (-1: by none).
     void SetSortIndicator(int column, bool ascending);
 
     // How a column's cells compare (host/row_order.h's CellKind).

@@ -166,6 +166,17 @@ TEST_F(RecapFlowTest, ANewRecapForgetsTheLastOnesSort) {
     EXPECT_EQ(RecapRow(m_dlg, 0), "Fries,00102,Large fries,6,2,12,1,5,,,,,");
 }
 
+// A row the manager selected stays selected with its item through a sort.
+TEST_F(RecapFlowTest, ASelectedRowFollowsItsItemThroughASort) {
+    RunRecap();
+    m_dlg.m_List.SetSelectedByUser(1, true);         // Large fries
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 2));  // Description, from A
+    EXPECT_EQ(RecapRow(m_dlg, 4), "Fries,00102,Large fries,6,2,12,1,5,,,,,");
+    for (int row = 0; row < m_dlg.m_List.GetItemCount(); ++row) {
+        EXPECT_EQ(m_dlg.m_List.IsSelected(row), row == 4) << row;
+    }
+}
+
 TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
     // Enough sales of soda that its count has more digits than the others: 504 against 6 and 3.
     std::vector<std::string> sodas(100, QueueLine("00201", '5'));

@@ -331,6 +331,26 @@ TEST(SortListCtrl, ASortHandlerTakesTheClickAndSetsTheArrow) {
     EXPECT_EQ(clicked, std::vector<int>{0});
     EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_EQ(list.SortColumn(), -1);
+
+    // The owner's order by item data (each row's index in the owner's table): the rows move
+    // with their cells and their selection; an order that is no arrangement of the rows
+    // changes nothing.
+    list.SetSelectedByUser(0, true);  // "c", item data 0
+    for (const std::vector<std::size_t>& wrong :
+         {std::vector<std::size_t>{0, 1}, {0, 1, 1}, {0, 1, 3}, {2, 2, 0}}) {
+        EXPECT_FALSE(list.ShowInOrder(wrong, 0, true));
+        EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
+        EXPECT_EQ(list.SortColumn(), -1);
+    }
+    ASSERT_TRUE(list.ShowInOrder({1, 2, 0}, 0, false));
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(list.IsSelected(2));
+    EXPECT_FALSE(list.IsSelected(0));
+    EXPECT_EQ(list.GetItemData(0), 1u);
+    EXPECT_EQ(list.SortColumn(), 0);
+    EXPECT_FALSE(list.SortAscending());
+    ASSERT_TRUE(list.ShowInOrder({0, 1, 2}, 0, false));
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
     list.SetSortIndicator(0, false);
     EXPECT_EQ(list.SortColumn(), 0);
     EXPECT_FALSE(list.SortAscending());

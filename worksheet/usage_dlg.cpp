@@ -1,8 +1,6 @@
 #include "worksheet/usage_dlg.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -160,22 +158,9 @@ void CUsageDlg::OnSortUsage(int column) {
         texts.push_back(RowCells(row)[column]);
     }
     m_order.ClickColumn(column, std::vector<std::string_view>(texts.begin(), texts.end()));
-    ShowUsageRows();
-}
-
-void CUsageDlg::ShowUsageRows() {
-    m_lstUsage.SetRedraw(false);
-    const int shown = std::min(static_cast<int>(m_order.Rows().size()), m_lstUsage.GetItemCount());
-    for (int row = 0; row < shown; ++row) {
-        const std::size_t index = m_order.Rows()[row];
-        std::vector<std::string> cells = RowCells(m_report.rows[index]);
-        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-            m_lstUsage.SetItemText(row, column, cells[column]);
-        }
-        m_lstUsage.SetItemData(row, static_cast<std::uint32_t>(index));
-    }
-    m_lstUsage.SetSortIndicator(m_order.SortColumn(), m_order.SortAscending());
-    m_lstUsage.SetRedraw(true);
+    // Each row's item data is its index in the report (OnInitDialog put it there): the rows
+    // move with their cells and selection.
+    m_lstUsage.ShowInOrder(m_order.Rows(), m_order.SortColumn(), m_order.SortAscending());
 }
 
 void CUsageDlg::PrintUsage() {

@@ -90,9 +90,6 @@ class CUsageDlg : public Dialog {
     bool OnClickEvent(int id) override;
 
   private:
-    // Shows the report's rows in the list in m_order, with the arrow of its column.
-    void ShowUsageRows();
-
     RowOrder m_order;  // the order of m_report's rows on the screen and on paper
     const UsageSheet m_sheet;
     const std::string m_strBDriveDir;  // the queue files of the week's sales
