@@ -1,7 +1,8 @@
 #pragma once
 // The main dialog: the program's only top-level window. It guides the person through three
-// steps (choose a process, choose its dates on the calendar, run it), holds the sales recap in
-// its report list, and at start-up stages the POS files and looks up the store.
+// steps (choose a process, choose its dates on the calendar, run it), shows the sales recap of
+// its recap session in its report list, and at start-up stages the POS files and looks up the
+// store, which it keeps as one StoreContext.
 #include <string>
 #include <utility>
 #include <vector>

@@ -6,7 +6,7 @@
 namespace tolvane {
 
 Status CReportsDlg::LookUpStoreLocation() {
-    // On a failure the lines stay blank and the store number empty.
+    // On a failure the number and lines stay as they were: empty and blank after StartUp.
     return LookUpStore(m_openKeyedFile, &m_store);
 }
 
