@@ -76,7 +76,8 @@ TEST(SqliteTest, LinkedLibraryIsTheReleaseTheBuildChose) {
 #ifdef TOLVANE_SQLITE_BUNDLED
     // The library built here never loads code from a DLL that a database asks for.
     EXPECT_EQ(sqlite3_compileoption_used("OMIT_LOAD_EXTENSION"), 1);
-    EXPECT_EQ(sqlite3_enable_load_extension(db.get(), 1), SQLITE_ERROR);
+    EXPECT_EQ(QueryText(db.get(), "SELECT load_extension('sqlite_extension')"),
+              "error: no such function: load_extension");
 #endif
 }
 
