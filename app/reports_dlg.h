@@ -21,6 +21,11 @@
 
 namespace tolvane {
 
+// The banner when the person cancelled the reading of a recap's queue files: the dialog is back
+// at the choice of dates.
+inline constexpr std::string_view kRecapCancelledBanner =
+    "Recap cancelled - Select START and STOP Dates";
+
 class CReportsDlg : public Dialog {
   public:
     CReportsDlg();
@@ -120,8 +125,10 @@ class CReportsDlg : public Dialog {
     // widens the column to the text's width plus 15 pixels when it is narrower.
     void SetRecapCell(int row, int column, std::string_view text);
     // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
-    // Day cells, then computes the total units; the list is filled once, at the end.
-    void ScanQueueFiles();
+    // Day cells, then computes the total units; the list is filled once, at the end. A scan
+    // that takes more than a moment shows its progress; false when the person cancelled it,
+    // which leaves the session and the list's rows untouched by it.
+    bool ScanQueueFiles();
     // The recap as the last scan left it, on plain data (recap/recap_session.h): its range,
     // scans, notes, comparisons and table. The views read it from here.
     RecapSession& Session() { return m_session; }

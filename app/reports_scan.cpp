@@ -13,6 +13,7 @@
 
 #include "app/reports_dlg.h"
 #include "framework/backend.h"
+#include "framework/progress.h"
 
 namespace tolvane {
 
@@ -27,7 +28,7 @@ StoreContext CReportsDlg::Store() const {
     return store;
 }
 
-void CReportsDlg::ScanQueueFiles() {
+bool CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
     std::vector<RecapRowCells> rows(m_nItemCount > 0 ? m_nItemCount : 0);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
@@ -35,7 +36,15 @@ void CReportsDlg::ScanQueueFiles() {
             rows[row].cells[column] = m_List.GetItemText(row, column);
         }
     }
-    m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows));
+    // A year of files over the LAN takes a while: the person sees how far it is and may stop.
+    CProgress progress(this);
+    if (!m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows),
+                       [&progress](int file, int total) {
+                           return progress.Step(ReadingQueueFilesText(file, total), file - 1,
+                                                total);
+                       })) {
+        return false;
+    }
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
 
     // Only the cells the count changed are written again, so that a column is widened for
@@ -52,6 +61,7 @@ void CReportsDlg::ScanQueueFiles() {
     }
     m_List.SetRedraw(true);
     ShowRecapNotes("");
+    return true;
 }
 
 }  // namespace tolvane
