@@ -11,17 +11,11 @@
 #include "framework/progress.h"
 #include "recap/recap_session.h"
 #include "res/control_ids.h"
+#include "support/immediate_progress.h"
 #include "support/recap_fixture.h"
 
 namespace tolvane {
 namespace {
-
-// Every job shows its box at once while it lives, so that a test sees the box of any job.
-class ScopedImmediateProgress {
-  public:
-    ScopedImmediateProgress() { SetProgressDelay(0); }
-    ~ScopedImmediateProgress() { SetProgressDelay(-1); }
-};
 
 // Counts each file through the real reader, and how many it was asked for.
 class CountingQueueCounts : public QueueCounts {
