@@ -66,7 +66,7 @@ class CRecapDaysDlg : public Dialog {
   private:
     RecapSession& m_session;
     RecapDaysHeadings m_headings;
-    int m_nGroup = -1;            // index into m_groups; -1 for every group
+    int m_nGroup = -1;  // index into m_groups; -1 for every group
     // What became of the view's file, or of the comparison the person cancelled, for ShowNotes.
     std::string m_strFileStatus;
     CompareWith m_shownCompare = CompareWith::kNothing;  // the comparison the list shows

@@ -78,7 +78,8 @@ class HeadlessBackend::RecordingProgressBox : public ProgressBox {
 
     bool Update(std::string_view text, int, int) override {
         m_backend.m_progressTexts.emplace_back(text);
-        m_bCancelled = m_bCancelled || (!m_backend.m_cancelAt.empty() && text == m_backend.m_cancelAt);
+        m_bCancelled =
+            m_bCancelled || (!m_backend.m_cancelAt.empty() && text == m_backend.m_cancelAt);
         return !m_bCancelled;
     }
 

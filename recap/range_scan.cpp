@@ -142,8 +142,7 @@ bool RangeScan::Run(std::string_view directory, std::vector<std::string> names,
 bool PeriodTotals::Run(std::string_view directory, std::vector<std::string> names,
                        const std::vector<std::string_view>& plus, const QueueCounts& counts,
                        const ScanProgress& progress) {
-    return ReadFiles(directory, std::move(names), plus, counts, progress, true, &m_files,
-                     &m_tally);
+    return ReadFiles(directory, std::move(names), plus, counts, progress, true, &m_files, &m_tally);
 }
 
 bool AnyFileRead(const std::vector<RangeFile>& files) {

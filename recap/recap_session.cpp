@@ -164,8 +164,8 @@ bool RecapSession::ReadCompared(CompareWith with, const ScanProgress& progress) 
     RangeNoteFacts facts;
     RangeQueueFiles files = ListRange(start, stop, &facts);
     ComparedRead read;
-    if (!read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus(),
-                         QueueFileCounts(), progress)) {
+    if (!read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus(), QueueFileCounts(),
+                         progress)) {
         return false;
     }
     read.notes = ComparedNotes(with, facts, read.totals);

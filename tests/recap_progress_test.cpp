@@ -42,14 +42,14 @@ TEST(ProgressBoxDueTest, OnlyAJobThatTakesMoreThanAMomentShowsItsBox) {
         int total;
         bool due;
     } cases[] = {
-        {0, 0, 366, false},      // just started
-        {499, 0, 366, false},    // still within the moment
-        {500, 0, 366, true},     // the first file alone took the moment: no telling the rest
-        {500, 100, 366, true},   // 100 files in half a second: 1.3 s to go
-        {600, 360, 366, false},  // about to end: no box for an instant
-        {2000, 6, 7, false},     // one file left of seven, at the pace so far 0.33 s
-        {2000, 5, 7, true},      // two left: 0.8 s
-        {5000, 366, 366, false}, // done
+        {0, 0, 366, false},       // just started
+        {499, 0, 366, false},     // still within the moment
+        {500, 0, 366, true},      // the first file alone took the moment: no telling the rest
+        {500, 100, 366, true},    // 100 files in half a second: 1.3 s to go
+        {600, 360, 366, false},   // about to end: no box for an instant
+        {2000, 6, 7, false},      // one file left of seven, at the pace so far 0.33 s
+        {2000, 5, 7, true},       // two left: 0.8 s
+        {5000, 366, 366, false},  // done
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProgressBoxDue(c.elapsedMs, c.done, c.total, kProgressDelayMs), c.due)
@@ -67,8 +67,8 @@ class RecapProgressTest : public RecapDialogFixture, public ::testing::Test {
                           ",,Food subtotal,,,"});
         // 1 to 7 December 2026, one file a day, and the week before for the comparison.
         for (int day = 1; day <= 7; ++day) {
-            WriteQueue({2026, 12, day}, {QueueLine("00101", static_cast<char>('0' + day)),
-                                         QueueLine("00102", '1')});
+            WriteQueue({2026, 12, day},
+                       {QueueLine("00101", static_cast<char>('0' + day)), QueueLine("00102", '1')});
             WriteQueue({2026, 11, 23 + day}, {QueueLine("00101", '2')});
         }
         m_store.queueDirectory = "C:\\BDrive\\";
@@ -121,22 +121,22 @@ TEST_F(RecapProgressTest, AScanTellsEachFileOnceInOrderAndStopsWhereItIsCancelle
     }
     // An empty range tells nothing and is whole.
     RangeScan empty;
-    EXPECT_TRUE(empty.Run("C:\\BDrive\\", {}, plus, QueueFileCounts(),
-                          [](int, int) { return false; }));
+    EXPECT_TRUE(
+        empty.Run("C:\\BDrive\\", {}, plus, QueueFileCounts(), [](int, int) { return false; }));
 }
 
 TEST_F(RecapProgressTest, ACancelledRecapLeavesTheSessionAsAfterReset) {
     RecapSession session;
-    ASSERT_TRUE(session.Run(m_store, QueueFileName({2026, 12, 1}), QueueFileName({2026, 12, 7}),
-                            m_rows));
+    ASSERT_TRUE(
+        session.Run(m_store, QueueFileName({2026, 12, 1}), QueueFileName({2026, 12, 7}), m_rows));
     ASSERT_NE(session.Compared(CompareWith::kPreviousPeriod), nullptr);
     const std::vector<RecapRowCells> whole = session.Rows();
     EXPECT_EQ(whole[0].cells[kRecapColumnSold], "33");
 
     // A new range with a gap (a note would be made), cancelled at its third file.
     int told = 0;
-    EXPECT_FALSE(session.Run(m_store, QueueFileName({2026, 11, 20}),
-                             QueueFileName({2026, 12, 7}), m_rows, [&told](int file, int) {
+    EXPECT_FALSE(session.Run(m_store, QueueFileName({2026, 11, 20}), QueueFileName({2026, 12, 7}),
+                             m_rows, [&told](int file, int) {
                                  ++told;
                                  return file < 3;
                              }));
@@ -160,8 +160,8 @@ TEST_F(RecapProgressTest, ACancelledRecapLeavesTheSessionAsAfterReset) {
 
 TEST_F(RecapProgressTest, ACancelledComparisonIsNotKeptAndIsReadWholeNextTime) {
     RecapSession session;
-    ASSERT_TRUE(session.Run(m_store, QueueFileName({2026, 12, 1}), QueueFileName({2026, 12, 7}),
-                            m_rows));
+    ASSERT_TRUE(
+        session.Run(m_store, QueueFileName({2026, 12, 1}), QueueFileName({2026, 12, 7}), m_rows));
     std::vector<std::string> texts;
     auto cancelAtFour = [&texts](int file, int total) {
         texts.push_back(ReadingQueueFilesText(file, total));
