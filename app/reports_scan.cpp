@@ -37,12 +37,19 @@ bool CReportsDlg::ScanQueueFiles() {
         }
     }
     // A year of files over the LAN takes a while: the person sees how far it is and may stop.
-    CProgress progress(this);
-    if (!m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows),
-                       [&progress](int file, int total) {
-                           return progress.Step(ReadingQueueFilesText(file, total), file - 1,
-                                                total);
-                       })) {
+    // The window is painted meanwhile; its list, not counted yet, is kept out of sight rather
+    // than show its rows without their sales.
+    const bool listShown = m_List.IsWindowVisible();
+    CProgress progress(this, [this] { m_List.ShowWindow(false); });
+    const bool whole =
+        m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows),
+                      [&progress](int file, int total) {
+                          return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+                      });
+    if (progress.Shown()) {
+        m_List.ShowWindow(listShown);
+    }
+    if (!whole) {
         return false;
     }
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));

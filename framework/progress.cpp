@@ -1,5 +1,7 @@
 #include "framework/progress.h"
 
+#include <utility>
+
 namespace tolvane {
 namespace {
 
@@ -25,8 +27,11 @@ void SetProgressDelay(int delayMs) {
     g_delayMs = delayMs < 0 ? kProgressDelayMs : delayMs;
 }
 
-CProgress::CProgress(Dialog* owner)
-    : m_pOwner(owner), m_start(std::chrono::steady_clock::now()), m_nDelayMs(g_delayMs) {}
+CProgress::CProgress(Dialog* owner, std::function<void()> onShow)
+    : m_pOwner(owner),
+      m_onShow(std::move(onShow)),
+      m_start(std::chrono::steady_clock::now()),
+      m_nDelayMs(g_delayMs) {}
 
 CProgress::~CProgress() = default;
 
@@ -43,6 +48,9 @@ bool CProgress::Step(std::string_view text, int done, int total) {
         m_box = CurrentBackend().OpenProgressBox(m_pOwner);
         if (m_box == nullptr) {
             return true;
+        }
+        if (m_onShow) {
+            m_onShow();
         }
     }
     m_bCancelled = !m_box->Update(text, done, total);

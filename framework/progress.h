@@ -4,6 +4,7 @@
 // says what it does, how far it is, and offers Cancel (UiBackend::OpenProgressBox).
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,8 +27,9 @@ void SetProgressDelay(int delayMs);
 
 class CProgress {
   public:
-    // A job that starts now, over `owner`'s window (the top window for nullptr).
-    explicit CProgress(Dialog* owner);
+    // A job that starts now, over `owner`'s window (the top window for nullptr). `onShow` runs
+    // just before the box shows, while the windows beneath are still as the job found them.
+    explicit CProgress(Dialog* owner, std::function<void()> onShow = {});
     ~CProgress();
     CProgress(const CProgress&) = delete;
     CProgress& operator=(const CProgress&) = delete;
@@ -36,9 +38,12 @@ class CProgress {
     // cancelled; the job then stops and leaves nothing half-done.
     bool Step(std::string_view text, int done, int total);
     bool Cancelled() const { return m_bCancelled; }
+    // Whether the box has shown.
+    bool Shown() const { return m_box != nullptr; }
 
   private:
     Dialog* m_pOwner;
+    std::function<void()> m_onShow;
     std::chrono::steady_clock::time_point m_start;
     int m_nDelayMs;
     std::unique_ptr<ProgressBox> m_box;

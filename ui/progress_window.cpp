@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,12 +36,21 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { AskCancel(); });
 
+    // A frame of its own, so that the box stands out from the dialog beneath it whatever the
+    // window system draws around it.
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("progressFrame"));
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#progressFrame{border:2px solid #1F4E8C;border-radius:6px;background:#F4F6FA;}"));
+    auto* inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(24, 20, 24, 20);
+    inside->setSpacing(14);
+    inside->addWidget(m_text);
+    inside->addWidget(m_bar);
+    inside->addWidget(m_cancel, 0, Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(14);
-    layout->addWidget(m_text);
-    layout->addWidget(m_bar);
-    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
     setMinimumWidth(420);
 }
 
