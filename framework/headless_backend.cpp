@@ -89,6 +89,9 @@ class HeadlessBackend::RecordingProgressBox : public ProgressBox {
 };
 
 std::unique_ptr<ProgressBox> HeadlessBackend::OpenProgressBox(Dialog*) {
+    if (!m_bProgressBoxes) {
+        return nullptr;
+    }
     return std::make_unique<RecordingProgressBox>(*this);
 }
 

@@ -59,9 +59,12 @@ class HeadlessBackend : public UiBackend {
     // The cues of the waits so far, in order (empty for a wait without one).
     const std::vector<std::string>& WaitCues() const { return m_waitCues; }
 
-    // A box that records what it shows in ProgressTexts() and answers as the person told by
-    // CancelProgressAt.
+    // No box, as where nothing is shown, unless the test asked for them with
+    // RecordProgressBoxes: then a box that records what it shows in ProgressTexts() and
+    // answers as the person told by CancelProgressAt. (A test that does not look for a box
+    // then never meets one, however slow the machine.)
     std::unique_ptr<ProgressBox> OpenProgressBox(Dialog* owner) override;
+    void RecordProgressBoxes() { m_bProgressBoxes = true; }
     // The person presses Cancel when a progress box shows `text`; that update and every later
     // one of the box answers that the job is cancelled.
     void CancelProgressAt(std::string_view text) { m_cancelAt = std::string(text); }
@@ -100,6 +103,7 @@ class HeadlessBackend : public UiBackend {
     std::vector<int> m_modalRuns;
     std::map<int, COLORREF> m_sysColors;
     std::vector<std::string> m_waitCues;
+    bool m_bProgressBoxes = false;
     std::string m_cancelAt;
     std::vector<std::string> m_progressTexts;
     int m_nProgressOpened = 0;

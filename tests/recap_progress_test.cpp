@@ -188,6 +188,7 @@ TEST_F(RecapProgressTest, ACancelledComparisonIsNotKeptAndIsReadWholeNextTime) {
 
 TEST_F(RecapProgressTest, TheMainDialogCancelledGoesBackToTheDates) {
     ScopedImmediateProgress immediate;
+    m_backend->RecordProgressBoxes();
     m_backend->Open(m_dlg);
     // A recap shown first: the cancelled one must not leave it, nor half of its own.
     ASSERT_TRUE(Click(m_dlg, reports_ids::kDailySalesRecap));
@@ -230,6 +231,7 @@ TEST_F(RecapProgressTest, TheMainDialogCancelledGoesBackToTheDates) {
 
 TEST_F(RecapProgressTest, TheEveryDayViewKeepsItsViewWhenAComparisonIsCancelled) {
     ScopedImmediateProgress immediate;
+    m_backend->RecordProgressBoxes();
     m_backend->Open(m_dlg);
     ASSERT_TRUE(Click(m_dlg, reports_ids::kDailySalesRecap));
     ASSERT_TRUE(SelectDate(m_dlg, reports_ids::kCalendar, {2026, 12, 1}));

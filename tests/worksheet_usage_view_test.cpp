@@ -161,6 +161,7 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
 // a week's.
 TEST_F(UsageViewTest, CancelledQueueFilesShowNoTheoreticalUse) {
     ScopedImmediateProgress immediate;
+    ui->RecordProgressBoxes();
     ui->CancelProgressAt(ReadingQueueFilesText(2, 5));
     bool shown = false;
     RunSheet([&](CWorkSheetDlg& sheet) {
