@@ -234,6 +234,14 @@ TEST_F(CliProgressTest, CtrlCStopsTheReadingAndWritesNothing) {
         EXPECT_EQ(ReportFiles(), before);
     }
 
+    // At a terminal, the line is blanked before the program says it was cancelled.
+    TerminalRun atTerminal = Run({"recap", "2009-03-01", "2009-03-04"}, true, Interrupt::kPending);
+    ASSERT_TRUE(WIFSIGNALED(atTerminal.status)) << atTerminal.status;
+    EXPECT_EQ(atTerminal.terminal, "\r" + ReadingQueueFilesText(1, 4) + "\r" +
+                                       std::string(ReadingQueueFilesText(1, 4).size(), ' ') +
+                                       "\rtolvane-cli recap: cancelled: no recap written\n");
+    EXPECT_EQ(ReportFiles(), before);
+
     // Started with Ctrl-C ignored, as a shell starts a job in the background: the job goes on.
     TerminalRun background = Run({"recap", "2009-03-01", "2009-03-04"}, false, Interrupt::kIgnored);
     ASSERT_TRUE(WIFEXITED(background.status)) << background.status;

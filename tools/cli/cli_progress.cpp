@@ -15,13 +15,10 @@ ScanProgressLine::~ScanProgressLine() {
 
 ScanProgress ScanProgressLine::Progress() {
     return [this](int file, int total) {
-        if (m_catcher.Interrupted()) {
-            return false;
-        }
         if (m_bShown) {
             Show(file, total);
         }
-        return true;
+        return !m_catcher.Interrupted();
     };
 }
 

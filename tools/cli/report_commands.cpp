@@ -231,9 +231,14 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         std::fputs(" Sales definition file missing\n", stderr);
     }
     RecapSession session;
-    if (ScanProgressLine progress(stderr, StandardErrorIsTerminal());
-        !session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows),
-                     progress.Progress())) {
+    bool counted = false;
+    {
+        // The progress line is blanked before anything else is said.
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows),
+                              progress.Progress());
+    }
+    if (!counted) {
         return Cancelled("recap", "no recap written");
     }
     // What the notes line of the dialog says of the range, one line each; the output and the
@@ -258,8 +263,11 @@ int RunRecapCommand(std::span<const std::string> arguments) {
                                     HostPath(store.queueDirectory) +
                                     ") cannot be reached: no recap written");
     }
-    if (ScanProgressLine progress(stderr, StandardErrorIsTerminal());
-        !session.ReadCompared(view.compare, progress.Progress())) {
+    {
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.ReadCompared(view.compare, progress.Progress());
+    }
+    if (!counted) {
         return Cancelled("recap", "no file written");
     }
     // The compared period's dates, and what it lacks, as the range's own.
