@@ -219,7 +219,14 @@ void CReportsDlg::RunSalesRecap() {
     m_stcRecapDays.SetWindowText("");
     PrepareRecapList();
     LoadSalesDefinitions();
-    ScanQueueFiles();
+    if (!ScanQueueFiles()) {
+        // No half-counted table is left to be written or printed: the person is back at the
+        // dates, to choose again or a shorter range.
+        PrepareRecapList();
+        SetDisplayMode(0);
+        OnClickDailySalesRecap();
+        ShowBanner(kRecapCancelledBanner);
+    }
 }
 
 void CReportsDlg::RunWorkSheet() {

@@ -23,6 +23,11 @@
 
 namespace tolvane {
 
+// The banner when the person cancelled the reading of a recap's queue files: the dialog is back
+// at the choice of dates.
+inline constexpr std::string_view kRecapCancelledBanner =
+    "Recap cancelled - Select START and STOP Dates";
+
 class CReportsDlg : public Dialog {
   public:
     CReportsDlg();
@@ -122,10 +127,11 @@ class CReportsDlg : public Dialog {
     // Writes a cell (column 0 appends the row) with at most kMaxRecapCellText characters, and
     // widens the column to the text's width plus 15 pixels when it is narrower.
     void SetRecapCell(int row, int column, std::string_view text);
-    // Counts the queue files of the chosen range, in calendar order, into the Sold and Day
-    // cells of the rows the definitions loaded, then computes the total units; the list is
-    // filled once, at the end.
-    void ScanQueueFiles();
+    // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
+    // Day cells, then computes the total units; the list is filled once, at the end. A scan
+    // that takes more than a moment shows its progress; false when the person cancelled it,
+    // which leaves the session and the list's rows untouched by it.
+    bool ScanQueueFiles();
     // A click on the heading of a recap column: the session's order (Session().Order()) is
     // sorted by it, and the list shows the rows in that order.
     void OnSortRecap(int column);

@@ -13,14 +13,30 @@
 
 #include "app/reports_dlg.h"
 #include "framework/backend.h"
+#include "framework/progress.h"
 
 namespace tolvane {
 
-void CReportsDlg::ScanQueueFiles() {
+bool CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
+    // A year of files over the LAN takes a while: the person sees how far it is and may stop.
+    // The window is painted meanwhile; its list, not counted yet, is kept out of sight rather
+    // than show its rows without their sales.
+    const bool listShown = m_List.IsWindowVisible();
+    CProgress progress(this, [this] { m_List.ShowWindow(false); });
     // Each scan starts from the definitions' rows: a scan again counts the range once, not
     // onto the counts of the last.
-    m_session.Run(m_store, m_strStartQueueFile, m_strStopQueueFile, m_definitionRows);
+    const bool whole =
+        m_session.Run(m_store, m_strStartQueueFile, m_strStopQueueFile, m_definitionRows,
+                      [&progress](int file, int total) {
+                          return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+                      });
+    if (progress.Shown()) {
+        m_List.ShowWindow(listShown);
+    }
+    if (!whole) {
+        return false;
+    }
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
 
     // The list holds the definitions' rows in their order, as the session's table does. Only
@@ -40,6 +56,7 @@ void CReportsDlg::ScanQueueFiles() {
     }
     m_List.SetRedraw(true);
     ShowRecapNotes("");
+    return true;
 }
 
 void CReportsDlg::OnSortRecap(int column) {

@@ -4,6 +4,7 @@
 // the notes on the range are all taken from it. A compared period keeps only its totals
 // (PeriodTotals). Both read their files through one seam, QueueCounts.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,16 +44,24 @@ class QueueCounts {
 // The POS queue files themselves, counted line by line (recap/queue_scan.h's CountQueueFile).
 const QueueCounts& QueueFileCounts();
 
+// Told of a scan's files as it goes: before the file `file` (1 for the first) of `total` is
+// read. Answers false to stop the scan there, which leaves nothing of it (a range over the LAN
+// may take the person longer than they mean to wait).
+using ScanProgress = std::function<bool(int file, int total)>;
+// What a scan shows while it reads the file `file` of `total`: "Reading queue files 3 of 366".
+std::string ReadingQueueFilesText(int file, int total);
+
 // The recap's own range, file by file: the Day columns, the every-day view and the notes on
 // the range are taken from it.
 class RangeScan {
   public:
     // Reads the files `names` of `directory` (a Windows path ending in a backslash), given in
     // the order QueueFilesOfRange gives them, each once through `counts`, for the recap rows
-    // whose PLU cell texts are `plus`. Nothing of an earlier scan remains.
-    void Run(std::string_view directory, std::vector<std::string> names,
+    // whose PLU cell texts are `plus`. Nothing of an earlier scan remains. False when
+    // `progress` stopped it: the scan then holds no file and no count.
+    bool Run(std::string_view directory, std::vector<std::string> names,
              const std::vector<std::string_view>& plus,
-             const QueueCounts& counts = QueueFileCounts());
+             const QueueCounts& counts = QueueFileCounts(), const ScanProgress& progress = {});
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }
@@ -76,9 +85,9 @@ class RangeScan {
 class PeriodTotals {
   public:
     // As RangeScan::Run.
-    void Run(std::string_view directory, std::vector<std::string> names,
+    bool Run(std::string_view directory, std::vector<std::string> names,
              const std::vector<std::string_view>& plus,
-             const QueueCounts& counts = QueueFileCounts());
+             const QueueCounts& counts = QueueFileCounts(), const ScanProgress& progress = {});
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }

@@ -103,8 +103,9 @@ void RecapSession::Reset() {
     m_compared.clear();
 }
 
-void RecapSession::Run(const StoreContext& store, std::string_view startQueueFile,
-                       std::string_view stopQueueFile, std::vector<RecapRowCells> rows) {
+bool RecapSession::Run(const StoreContext& store, std::string_view startQueueFile,
+                       std::string_view stopQueueFile, std::vector<RecapRowCells> rows,
+                       const ScanProgress& progress) {
     Reset();
     m_store = store;
     m_startQueueFile = std::string(startQueueFile);
@@ -119,11 +120,16 @@ void RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
     RangeQueueFiles files =
         ListRange(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), &facts);
     m_reached = files.reached;
-    m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus());
+    if (!m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus(), QueueFileCounts(),
+                    progress)) {
+        Reset();
+        return false;
+    }
     m_notes = RangeNotes(facts, m_scan.Files());
     if (files.anyListed) {
         CountIntoTable(m_scan, &m_rows);
     }
+    return true;
 }
 
 void RecapSession::SortBy(int column) {
@@ -164,22 +170,33 @@ RangeQueueFiles RecapSession::ListRange(const Date& start, const Date& stop,
 }
 
 const PeriodTotals* RecapSession::Compared(CompareWith with) {
-    Date start;
-    Date stop;
-    if (!ComparedPeriod(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), with,
-                        &start, &stop)) {
+    if (!ReadCompared(with, {})) {
         return nullptr;
     }
     auto found = m_compared.find(with);
-    if (found == m_compared.end()) {
-        RangeNoteFacts facts;
-        RangeQueueFiles files = ListRange(start, stop, &facts);
-        ComparedRead& read = m_compared[with];
-        read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus());
-        read.notes = ComparedNotes(with, facts, read.totals);
-        return &read.totals;
+    return found != m_compared.end() ? &found->second.totals : nullptr;
+}
+
+bool RecapSession::ReadCompared(CompareWith with, const ScanProgress& progress) {
+    Date start;
+    Date stop;
+    // A session without a range (never run, reset, or cancelled) has no period to compare.
+    if (m_startQueueFile.empty() ||
+        !ComparedPeriod(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), with,
+                        &start, &stop) ||
+        m_compared.contains(with)) {
+        return true;
     }
-    return &found->second.totals;
+    RangeNoteFacts facts;
+    RangeQueueFiles files = ListRange(start, stop, &facts);
+    ComparedRead read;
+    if (!read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus(), QueueFileCounts(),
+                         progress)) {
+        return false;
+    }
+    read.notes = ComparedNotes(with, facts, read.totals);
+    m_compared.emplace(with, std::move(read));
+    return true;
 }
 
 std::vector<std::string> RecapSession::ComparedNotesOf(CompareWith with) {

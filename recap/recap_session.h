@@ -61,9 +61,12 @@ class RecapSession {
     // Counts the range from `startQueueFile` to `stopQueueFile` (queue file names) of `store`
     // into `rows`, the recap table as the sales definitions start it (the Sold cells hold the
     // definitions' starting values). With no queue file in the directory at all the table is
-    // kept as it is: there was nothing to count, and the total units stay empty.
-    void Run(const StoreContext& store, std::string_view startQueueFile,
-             std::string_view stopQueueFile, std::vector<RecapRowCells> rows);
+    // kept as it is: there was nothing to count, and the total units stay empty. `progress`
+    // hears of each queue file before it is read; when it answers false the recap is
+    // cancelled: Run returns false and the session is as after Reset.
+    bool Run(const StoreContext& store, std::string_view startQueueFile,
+             std::string_view stopQueueFile, std::vector<RecapRowCells> rows,
+             const ScanProgress& progress = {});
 
     const std::string& StartQueueFile() const { return m_startQueueFile; }
     const std::string& StopQueueFile() const { return m_stopQueueFile; }
@@ -87,8 +90,12 @@ class RecapSession {
     const std::vector<std::string>& Notes() const { return m_notes; }
 
     // The compared period's totals, read on first use and kept until the next Run or Reset;
-    // nullptr for CompareWith::kNothing or a reversed range.
+    // nullptr for CompareWith::kNothing, a reversed range or a session without a range.
     const PeriodTotals* Compared(CompareWith with);
+    // Reads the compared period now, unless it was read already, telling `progress` of each
+    // file. False when `progress` cancelled it: nothing of that period is kept, and the next
+    // Compared reads it again.
+    bool ReadCompared(CompareWith with, const ScanProgress& progress);
     // ComparedNotes of that period; none when Compared is nullptr.
     std::vector<std::string> ComparedNotesOf(CompareWith with);
 

@@ -141,7 +141,8 @@ TEST(CliHelpTest, TopLevelHelpListsEachCommandOnOneLine) {
         }
         EXPECT_EQ(listed, std::vector<std::string>(std::begin(kCommands), std::end(kCommands)));
         EXPECT_NE(run.out.find("tolvane-cli COMMAND --help"), std::string::npos);
-        EXPECT_NE(run.out.find("Exit status: 0 done, 1 not found, 2 usage error, 3 failure."),
+        EXPECT_NE(run.out.find("Exit status: 0 done, 1 not found, 2 usage error, 3 failure, 130 "
+                               "cancelled by Ctrl-C."),
                   std::string::npos);
     }
     // After a usage error the same list goes to standard error.

@@ -12,6 +12,7 @@
 #include "host/paths.h"
 #include "host/process.h"
 #include "res/control_ids.h"
+#include "support/immediate_progress.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
 #include "tabulo/report_headings.h"
@@ -199,6 +200,36 @@ TEST_F(UsageViewTest, PrintKeepsTheOrderOnTheScreen) {
         Click(sheet, sheet_ids::kIgnore);
     });
     EXPECT_TRUE(ui->Messages().empty()) << ui->MessageTexts().front();
+}
+
+// The reading of the week's queue files cancelled: the view opens with the sheets' own figures
+// and no theoretical use at all, and its legend says why; part of a week's sales would pass for
+// a week's.
+TEST_F(UsageViewTest, CancelledQueueFilesShowNoTheoreticalUse) {
+    ScopedImmediateProgress immediate;
+    ui->RecordProgressBoxes();
+    ui->CancelProgressAt(ReadingQueueFilesText(2, 5));
+    bool shown = false;
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_USAGE, [&](Dialog& dialog) {
+            shown = true;
+            auto& usage = static_cast<CUsageDlg&>(dialog);
+            EXPECT_TRUE(usage.m_report.theoreticalCancelled);
+            ASSERT_EQ(usage.m_lstUsage.GetItemCount(), 3);
+            EXPECT_EQ(ListRow(usage.m_lstUsage, 0),
+                      (std::vector<std::string>{"", "Patty", "100", "40", "30", "0", "0", "0", "58",
+                                                "12", "12"}));
+            EXPECT_EQ(usage.m_stcUsageNotes.GetWindowText(),
+                      "Reading the week's queue files was cancelled: no theoretical use.");
+            Click(usage, usage_ids::kClose);
+        });
+        ASSERT_TRUE(Click(sheet, sheet_ids::kUsage));
+        Click(sheet, sheet_ids::kIgnore);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui->ProgressTexts(),
+              (std::vector<std::string>{ReadingQueueFilesText(1, 5), ReadingQueueFilesText(2, 5)}));
+    EXPECT_EQ(ui->ProgressBoxesOpen(), 0);
 }
 
 TEST_F(UsageViewTest, PrintThatCannotWriteItsFileSaysWhy) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/backend.h"
+#include "framework/progress.h"
 #include "host/csv_fields.h"
 #include "host/file_system.h"
 #include "host/process.h"
@@ -97,6 +98,9 @@ std::vector<int> CUsageDlg::ColumnFormats() const {
 }
 
 std::string CUsageDlg::CheckLegend() const {
+    if (m_report.theoreticalCancelled) {
+        return "Reading the week's queue files was cancelled: no theoretical use.";
+    }
     if (m_report.hasRecipes) {
         return std::string(kUsageCheckMark) + ": Sold Use is off from Theoretical by more than " +
                FormatHundredths(m_report.thresholdHundredths) + "%.";
@@ -117,10 +121,15 @@ bool CUsageDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     {
         CWaitCursor wait;  // the week's queue files are read
+        // The view's window is not up yet: the box stands over the work sheet.
+        CProgress progress(nullptr);
         LocalDateTime now = Now();
-        m_report =
-            BuildUsageReport(m_sheet.week, m_sheet.sheetFile, m_sheet.storeId, m_sheet.sheetDate,
-                             Date{now.year, now.month, now.day}, m_strBDriveDir);
+        m_report = BuildUsageReport(
+            m_sheet.week, m_sheet.sheetFile, m_sheet.storeId, m_sheet.sheetDate,
+            Date{now.year, now.month, now.day}, m_strBDriveDir, kRecipeMapFile,
+            [&progress](int file, int total) {
+                return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+            });
     }
     m_btnUsageBanner.SetWindowText(
         "Usage   " + WeekText(m_sheet.weekOfYear, m_report.sunday, m_report.saturday));

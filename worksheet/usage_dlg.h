@@ -64,8 +64,9 @@ class CUsageDlg : public Dialog {
     // The list format of each column: the counts and quantities right-aligned, so that their
     // digits line up; the mark, the item and its inventory number left-aligned.
     std::vector<int> ColumnFormats() const;
-    // What the Check column's mark means (the threshold), or that there is no recipe map and
-    // so no mark: the notes line's first sentence and the printed legend.
+    // What the Check column's mark means (the threshold), or why there is no mark (no recipe
+    // map, or the person cancelled the reading of the week's queue files): the notes line's
+    // first sentence and the printed legend.
     std::string CheckLegend() const;
     // The notes line: the legend, then the report's notes.
     std::string NotesText() const;

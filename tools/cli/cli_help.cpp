@@ -102,7 +102,7 @@ std::string CliUsage() {
     text +=
         "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
         "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
-        "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
+        "Exit status: 0 done, 1 not found, 2 usage error, 3 failure, 130 cancelled by Ctrl-C.\n";
     return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/store_context.h"
 #include "cli_arguments.h"
+#include "cli_progress.h"
 #include "host/command_line_words.h"
 #include "host/csv_fields.h"
 #include "host/file_system.h"
@@ -37,6 +38,13 @@ int Failure(std::string_view command, const std::string& message) {
     std::fprintf(stderr, "tolvane-cli %.*s: %s\n", static_cast<int>(command.size()), command.data(),
                  message.c_str());
     return kExitFailure;
+}
+
+// Ctrl-C stopped the reading of the queue files; nothing was written.
+int Cancelled(std::string_view command, const std::string& what) {
+    std::fprintf(stderr, "tolvane-cli %.*s: cancelled: %s\n", static_cast<int>(command.size()),
+                 command.data(), what.c_str());
+    return kExitInterrupted;
 }
 
 // The path that --output names: standard output for "-"; else on Windows the path as it is
@@ -223,7 +231,16 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         std::fputs(" Sales definition file missing\n", stderr);
     }
     RecapSession session;
-    session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows));
+    bool counted = false;
+    {
+        // The progress line is blanked before anything else is said.
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows),
+                              progress.Progress());
+    }
+    if (!counted) {
+        return Cancelled("recap", "no recap written");
+    }
     // What the notes line of the dialog says of the range, one line each; the output and the
     // exit status do not depend on it.
     if (parsed.Has("--verbose")) {
@@ -245,6 +262,13 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         return Failure("recap", "the queue directory " + store.queueDirectory + " (" +
                                     HostPath(store.queueDirectory) +
                                     ") cannot be reached: no recap written");
+    }
+    {
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.ReadCompared(view.compare, progress.Progress());
+    }
+    if (!counted) {
+        return Cancelled("recap", "no file written");
     }
     // The compared period's dates, and what it lacks, as the range's own.
     for (const std::string& note : session.ComparedNotesOf(view.compare)) {
@@ -380,8 +404,16 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     std::string computerName;
     const StoreContext store = ResolveStoreServer(server, &computerName);
     LocalDateTime now = Now();
-    UsageReport report = BuildUsageReport(week, sheetFiles.back(), storeId, date,
-                                          Date{now.year, now.month, now.day}, store.queueDirectory);
+    UsageReport report;
+    {
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        report = BuildUsageReport(week, sheetFiles.back(), storeId, date,
+                                  Date{now.year, now.month, now.day}, store.queueDirectory,
+                                  kRecipeMapFile, progress.Progress());
+    }
+    if (report.theoreticalCancelled) {
+        return Cancelled("usage", "no usage written");
+    }
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
