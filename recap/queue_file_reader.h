@@ -26,6 +26,8 @@ class QueueFileReader {
     // feed, the rest of it skipped: the scan reads no character that far into a line.
     // False at the end of the file or on a read error.
     bool ReadBlock(std::string_view* block);
+    // True when a read failed since Open: the lines handed out are only part of the file.
+    bool Failed() const { return m_bFailed; }
 
     static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
@@ -39,6 +41,7 @@ class QueueFileReader {
     std::size_t m_begin = 0;           // first unread byte
     std::size_t m_end = 0;             // one past the last byte read
     bool m_bEof = false;
+    bool m_bFailed = false;
     bool m_bSkipping = false;  // passing over the rest of a line longer than the buffer
 };
 

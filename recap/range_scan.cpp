@@ -102,6 +102,7 @@ std::vector<RangeFile> ReadFiles(std::string_view directory, std::vector<std::st
         file.name = std::move(name);
         files.push_back(std::move(file));
     }
+    counts.Finish();
     return files;
 }
 
@@ -112,11 +113,28 @@ class PosQueueFileCounts : public QueueCounts {
     }
 };
 
+const QueueCounts* g_installedCounts = nullptr;
+
 }  // namespace
 
-const QueueCounts& QueueFileCounts() {
+const QueueCounts& PlainQueueFileCounts() {
     static const PosQueueFileCounts counts;
     return counts;
+}
+
+const QueueCounts& QueueFileCounts() {
+    return g_installedCounts != nullptr ? *g_installedCounts : PlainQueueFileCounts();
+}
+
+void InstallQueueCounts(const QueueCounts* counts) {
+    g_installedCounts = counts;
+}
+
+void AddQueueCountsNotice(std::vector<std::string>* notes) {
+    std::string notice = QueueFileCounts().TakeNotice();
+    if (!notice.empty()) {
+        notes->push_back(std::move(notice));
+    }
 }
 
 void RangeScan::Run(std::string_view directory, std::vector<std::string> names,

@@ -107,6 +107,7 @@ void RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
     m_reached = files.reached;
     m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus());
     m_notes = RangeNotes(facts, m_scan.Files());
+    AddQueueCountsNotice(&m_notes);
     if (files.anyListed) {
         CountIntoTable(m_scan, &m_rows);
     }
@@ -151,6 +152,7 @@ const PeriodTotals* RecapSession::Compared(CompareWith with) {
         ComparedRead& read = m_compared[with];
         read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus());
         read.notes = ComparedNotes(with, facts, read.totals);
+        AddQueueCountsNotice(&read.notes);
         return &read.totals;
     }
     return &found->second.totals;

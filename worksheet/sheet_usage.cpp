@@ -507,6 +507,7 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             // come through (recap/range_scan.h).
             PeriodTotals tally;
             tally.Run(queueDirectory, std::move(files.names), plus);
+            AddQueueCountsNotice(&report.notes);
             std::set<long long> listed;
             std::set<long long> read;
             std::string unread;

@@ -35,4 +35,11 @@ int RunWorksheetCommand(std::span<const std::string> arguments);
 // go to standard error. Exit status 1 when the week has no saved sheet. Writes no file.
 int RunUsageCommand(std::span<const std::string> arguments);
 
+// recap and usage take their counts from the sales history (recap/sales_history.h) unless
+// given --no-history. history status|verify|rebuild: where the history is and what it holds;
+// every recorded file read again and those named whose sales differ from their record (exit
+// status 3 when one of them would have given a wrong figure); the history emptied and its
+// files recorded again.
+int RunHistoryCommand(std::span<const std::string> arguments);
+
 }  // namespace tolvane

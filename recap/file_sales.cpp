@@ -1,0 +1,179 @@
+#include "recap/file_sales.h"
+
+#include <algorithm>
+
+#include "recap/line_feed.h"
+#include "recap/queue_file_reader.h"
+#include "recap/queue_line.h"
+
+namespace tolvane {
+namespace {
+
+// The key of every line that is no sale; a packed PLU has bit 40 set, so none is 1.
+constexpr std::uint64_t kNoSale = 1;
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr std::size_t kEntrySize = 5 + 8;
+constexpr std::size_t kCheckSize = 8;
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+void PutLittleEndian64(std::uint64_t value, std::string* out) {
+    for (int i = 0; i < 8; ++i) {
+        out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+std::uint64_t GetLittleEndian64(const char* at) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(at[i]);
+    }
+    return value;
+}
+
+}  // namespace
+
+void FileSales::Clear() {
+    std::fill(m_keys.begin(), m_keys.end(), 0);
+    std::fill(m_quantities.begin(), m_quantities.end(), 0);
+    m_nUsed = 0;
+}
+
+void FileSales::Grow() {
+    std::vector<std::uint64_t> keys = std::move(m_keys);
+    std::vector<std::int64_t> quantities = std::move(m_quantities);
+    m_keys.assign(keys.size() * 2, 0);
+    m_quantities.assign(keys.size() * 2, 0);
+    --m_nShift;
+    m_nUsed = 0;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (keys[at] != 0) {
+            m_quantities[Insert(keys[at])] = quantities[at];
+        }
+    }
+}
+
+std::size_t FileSales::Insert(std::uint64_t key) {
+    if ((m_nUsed + 1) * 2 > m_keys.size()) {
+        Grow();
+    }
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t at = static_cast<std::size_t>((key * kMultiplier) >> m_nShift);
+    while (m_keys[at] != 0 && m_keys[at] != key) {
+        at = (at + 1) & mask;
+    }
+    if (m_keys[at] == 0) {
+        m_keys[at] = key;
+        ++m_nUsed;
+    }
+    return at;
+}
+
+void FileSales::CountLines(std::string_view lines) {
+    // The lines of a file sell the same few hundred PLUs over and over: nearly every search
+    // ends at the first entry it reads. A line that is no sale counts 0 under kNoSale, chosen
+    // by a mask rather than a branch, as the tally does.
+    ForEachLine(lines, [this](const char* at, std::size_t length) {
+        if (length < kMinQueueLineLength) {
+            return;
+        }
+        const int quantity = SaleQuantity(std::string_view(at, length));
+        const std::uint64_t sale = std::uint64_t{0} - static_cast<std::uint64_t>(quantity != 0);
+        const std::uint64_t key =
+            (SalesTally::PackRecordPlu(at + kPluOffset) & sale) | (kNoSale & ~sale);
+        const std::size_t mask = m_keys.size() - 1;
+        std::size_t slot = static_cast<std::size_t>((key * kMultiplier) >> m_nShift);
+        while (m_keys[slot] != key) {
+            if (m_keys[slot] == 0) {
+                slot = Insert(key);
+                break;
+            }
+            slot = (slot + 1) & mask;
+        }
+        m_quantities[slot] += quantity;
+    });
+}
+
+std::vector<PluSales> FileSales::Sales() const {
+    std::vector<PluSales> sales;
+    for (std::size_t at = 0; at < m_keys.size(); ++at) {
+        if (m_keys[at] != 0 && m_keys[at] != kNoSale && m_quantities[at] != 0) {
+            std::string plu(kPluLength, '\0');
+            for (std::size_t i = 0; i < kPluLength; ++i) {
+                plu[i] = static_cast<char>((m_keys[at] >> (8 * i)) & 0xFF);
+            }
+            sales.push_back({std::move(plu), m_quantities[at]});
+        }
+    }
+    std::sort(sales.begin(), sales.end(),
+              [](const PluSales& a, const PluSales& b) { return a.plu < b.plu; });
+    return sales;
+}
+
+void FileSales::AddTo(int day, SalesTally* tally) const {
+    AddSales(Sales(), day, tally);
+}
+
+void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
+    for (const PluSales& sale : sales) {
+        tally->Add(sale.plu, sale.quantity, day);
+    }
+}
+
+bool CountFileSales(std::string_view path, FileSales* sales, bool* complete) {
+    sales->Clear();
+    *complete = false;
+    QueueFileReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    std::string_view lines;
+    while (reader.ReadBlock(&lines)) {
+        sales->CountLines(lines);
+    }
+    *complete = !reader.Failed();
+    reader.Close();
+    return true;
+}
+
+std::string EncodeSales(const std::vector<PluSales>& sales) {
+    std::string record;
+    record.reserve(sales.size() * kEntrySize + kCheckSize);
+    for (const PluSales& sale : sales) {
+        record.append(sale.plu, 0, kPluLength);
+        record.append(kPluLength - std::min(kPluLength, sale.plu.size()), '\0');
+        PutLittleEndian64(static_cast<std::uint64_t>(sale.quantity), &record);
+    }
+    PutLittleEndian64(Fnv1a(record), &record);
+    return record;
+}
+
+bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
+    sales->clear();
+    if (record.size() < kCheckSize || (record.size() - kCheckSize) % kEntrySize != 0) {
+        return false;
+    }
+    const std::string_view entries = record.substr(0, record.size() - kCheckSize);
+    if (GetLittleEndian64(record.data() + entries.size()) != Fnv1a(entries)) {
+        return false;
+    }
+    sales->reserve(entries.size() / kEntrySize);
+    for (std::size_t at = 0; at < entries.size(); at += kEntrySize) {
+        PluSales sale{std::string(entries.substr(at, kPluLength)),
+                      static_cast<std::int64_t>(GetLittleEndian64(entries.data() + at + kPluLength))};
+        if (!sales->empty() && !(sales->back().plu < sale.plu)) {
+            sales->clear();
+            return false;
+        }
+        sales->push_back(std::move(sale));
+    }
+    return true;
+}
+
+}  // namespace tolvane
