@@ -126,7 +126,8 @@ void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
     }
 }
 
-bool CountFileSales(std::string_view path, FileSales* sales, bool* complete) {
+bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
+                    std::uint64_t* bytesRead) {
     sales->Clear();
     *complete = false;
     QueueFileReader reader;
@@ -138,6 +139,7 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete) {
         sales->CountLines(lines);
     }
     *complete = !reader.Failed();
+    *bytesRead += reader.BytesRead();
     reader.Close();
     return true;
 }

@@ -48,8 +48,9 @@ class FileSales {
 
 // Counts the queue file `path` (a Windows path) into `sales` (cleared first). False when it
 // cannot be opened; *complete is false when a read failed before its end, so that what was
-// counted is only part of it.
-bool CountFileSales(std::string_view path, FileSales* sales, bool* complete);
+// counted is only part of it. The bytes read are added to *bytesRead.
+bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
+                    std::uint64_t* bytesRead);
 
 // The record of a file's sales as the history stores it: per PLU its 5 bytes and its quantity
 // as 8 bytes little-endian, in PLU order, then a check sum of those bytes (8 bytes,

@@ -25,6 +25,7 @@ bool QueueFileReader::Open(std::string_view path) {
     m_end = 0;
     m_bEof = false;
     m_bFailed = false;
+    m_nBytesRead = 0;
     m_bSkipping = false;
     return true;
 }
@@ -60,6 +61,7 @@ bool QueueFileReader::Fill() {
         return false;
     }
     m_end += got;
+    m_nBytesRead += got;
     return true;
 }
 

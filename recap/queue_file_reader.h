@@ -2,6 +2,7 @@
 // Reads a queue file in large blocks of whole lines. The recap's scan looks at every line of
 // a year of queue files, hundreds of megabytes; taking the lines a block at a time, instead of
 // one call per line, keeps the scan close to the speed of the reads themselves.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -28,6 +29,8 @@ class QueueFileReader {
     bool ReadBlock(std::string_view* block);
     // True when a read failed since Open: the lines handed out are only part of the file.
     bool Failed() const { return m_bFailed; }
+    // The bytes read from the file since Open.
+    std::uint64_t BytesRead() const { return m_nBytesRead; }
 
     static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
@@ -42,6 +45,7 @@ class QueueFileReader {
     std::size_t m_end = 0;             // one past the last byte read
     bool m_bEof = false;
     bool m_bFailed = false;
+    std::uint64_t m_nBytesRead = 0;
     bool m_bSkipping = false;  // passing over the rest of a line longer than the buffer
 };
 

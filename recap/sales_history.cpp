@@ -12,7 +12,6 @@
 #include "host/paths.h"
 #include "host/system.h"
 #include "host/windows_1252.h"
-#include "recap/queue_scan.h"
 
 namespace tolvane {
 namespace {
@@ -164,6 +163,7 @@ struct SalesHistory::Impl {
     std::string notice;
     bool told = false;
     FileSales counting;
+    std::uint64_t bytesRead = 0;
 
     ~Impl() { Close(); }
 
@@ -430,7 +430,7 @@ struct SalesHistory::Impl {
         *keep = false;
         const std::int64_t now = Now();  // before the read: a later change is seen
         bool complete = false;
-        if (!CountFileSales(path, &counting, &complete)) {
+        if (!CountFileSales(path, &counting, &complete, &bytesRead)) {
             return false;
         }
         *sales = counting.Sales();
@@ -481,7 +481,13 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
     }
     FileStatus status;
     if (!history.usable || !GetFileStatus(path, &status) || status.isDirectory) {
-        return CountQueueFile(path, day, tally);
+        // Read as without the history; the reader refuses what is no regular file.
+        bool complete = false;
+        if (!CountFileSales(path, &history.counting, &complete, &history.bytesRead)) {
+            return false;
+        }
+        history.counting.AddTo(day, tally);
+        return true;
     }
     auto [directory, name] = SplitPath(path);
     HistoryRecord record;
@@ -515,6 +521,10 @@ void SalesHistory::Finish() const {
         }
     }
     history.pending.clear();
+}
+
+std::uint64_t SalesHistory::BytesRead() const {
+    return m_impl->bytesRead;
 }
 
 std::string SalesHistory::TakeNotice() const {
@@ -579,7 +589,8 @@ Status SalesHistory::Verify(std::vector<HistoryFinding>* findings, int* checked)
         FileStatus file;
         bool complete = false;
         if (!GetFileStatus(path, &file) || file.isDirectory ||
-            !CountFileSales(path, &m_impl->counting, &complete) || !complete) {
+            !CountFileSales(path, &m_impl->counting, &complete, &m_impl->bytesRead) ||
+            !complete) {
             findings->push_back({HistoryFinding::Kind::kGone, path});
             continue;
         }

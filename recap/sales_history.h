@@ -103,6 +103,10 @@ class SalesHistory : public QueueCounts {
     // *recorded is their number.
     Status Rebuild(int* recorded) const;
 
+    // The bytes of queue files this history read since it was made: the figure a view
+    // saves by it.
+    std::uint64_t BytesRead() const;
+
     // The records of the history, for tests and Verify.
     Status Records(std::vector<HistoryRecord>* records) const;
 
