@@ -167,8 +167,9 @@ bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
     }
     sales->reserve(entries.size() / kEntrySize);
     for (std::size_t at = 0; at < entries.size(); at += kEntrySize) {
-        PluSales sale{std::string(entries.substr(at, kPluLength)),
-                      static_cast<std::int64_t>(GetLittleEndian64(entries.data() + at + kPluLength))};
+        PluSales sale{
+            std::string(entries.substr(at, kPluLength)),
+            static_cast<std::int64_t>(GetLittleEndian64(entries.data() + at + kPluLength))};
         if (!sales->empty() && !(sales->back().plu < sale.plu)) {
             sales->clear();
             return false;

@@ -112,15 +112,16 @@ class Statement {
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(m_statement, column);
-        return text ? std::string(reinterpret_cast<const char*>(text),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+        return text ? std::string(
+                          reinterpret_cast<const char*>(text),
+                          static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
                     : std::string();
     }
     std::string_view Blob(int column) const {
         const void* bytes = sqlite3_column_blob(m_statement, column);
-        return bytes ? std::string_view(static_cast<const char*>(bytes),
-                                        static_cast<std::size_t>(
-                                            sqlite3_column_bytes(m_statement, column)))
+        return bytes ? std::string_view(
+                           static_cast<const char*>(bytes),
+                           static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
                      : std::string_view();
     }
 
@@ -155,10 +156,10 @@ struct SalesHistory::Impl {
     sqlite3* db = nullptr;
     std::string hostName;  // the file the database was opened as
     std::unique_ptr<Statement> lookup;
-    bool scanning = false;   // a scan has begun and not yet finished
-    bool usable = false;     // the database is open for this scan
-    bool damaged = false;    // a damage was found in use: set aside at the next scan
-    std::string damage;      // what it was
+    bool scanning = false;  // a scan has begun and not yet finished
+    bool usable = false;    // the database is open for this scan
+    bool damaged = false;   // a damage was found in use: set aside at the next scan
+    std::string damage;     // what it was
     std::vector<HistoryRecord> pending;
     std::string notice;
     bool told = false;
@@ -221,8 +222,8 @@ struct SalesHistory::Impl {
             CreateOneDirectory(parent);
         }
         hostName = SqliteFileName(options.path);
-        const int flags = options.readOnly ? SQLITE_OPEN_READONLY
-                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        const int flags =
+            options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         int result = sqlite3_open_v2(hostName.c_str(), &db, flags, nullptr);
         if (result != SQLITE_OK) {
             StatusCode code = options.readOnly ? StatusCode::kReadOnly : CodeOf(result);
@@ -259,8 +260,7 @@ struct SalesHistory::Impl {
             if (tables == "0") {
                 const std::string create = std::string(kSchema) + ";PRAGMA application_id=" +
                                            std::to_string(kApplicationId) +
-                                           ";PRAGMA user_version=" +
-                                           std::to_string(kSchemaVersion);
+                                           ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
                 if ((result = Exec(create.c_str())) != SQLITE_OK) {
                     Exec("ROLLBACK");
                     return Failure(result);
@@ -300,8 +300,8 @@ struct SalesHistory::Impl {
 
     Status Failure(int result) {
         StatusCode code = CodeOf(result);
-        std::string why = code == StatusCode::kDamaged ? "it is not an SQLite database"
-                                                       : WhyText(code, result);
+        std::string why =
+            code == StatusCode::kDamaged ? "it is not an SQLite database" : WhyText(code, result);
         if (code == StatusCode::kDamaged && (result & 0xFF) == SQLITE_CORRUPT) {
             why = "SQLite finds it damaged";
         }
@@ -438,9 +438,9 @@ struct SalesHistory::Impl {
         if (complete && GetFileStatus(path, &after) && after.size == status.size &&
             after.modified == status.modified) {
             auto [directory, name] = SplitPath(path);
-            *record = HistoryRecord{std::string(directory), std::string(name), status.size,
-                                    status.modified, now, kQueueCountingRules,
-                                    EncodeSales(*sales)};
+            *record = HistoryRecord{
+                std::string(directory), std::string(name),  status.size, status.modified, now,
+                kQueueCountingRules,    EncodeSales(*sales)};
             *keep = true;
         }
         return true;
@@ -589,8 +589,7 @@ Status SalesHistory::Verify(std::vector<HistoryFinding>* findings, int* checked)
         FileStatus file;
         bool complete = false;
         if (!GetFileStatus(path, &file) || file.isDirectory ||
-            !CountFileSales(path, &m_impl->counting, &complete, &m_impl->bytesRead) ||
-            !complete) {
+            !CountFileSales(path, &m_impl->counting, &complete, &m_impl->bytesRead) || !complete) {
             findings->push_back({HistoryFinding::Kind::kGone, path});
             continue;
         }

@@ -74,10 +74,10 @@ struct HistorySummary {
 // What verify found of one recorded file.
 struct HistoryFinding {
     enum class Kind {
-        kDiffers,     // size and time as recorded, sales not: the record would give wrong figures
-        kChanged,     // the file changed since it was recorded; its record is not taken
-        kGone,        // the file is no longer there (or cannot be read)
-        kBadRecord,   // the record itself is damaged; it is not taken
+        kDiffers,    // size and time as recorded, sales not: the record would give wrong figures
+        kChanged,    // the file changed since it was recorded; its record is not taken
+        kGone,       // the file is no longer there (or cannot be read)
+        kBadRecord,  // the record itself is damaged; it is not taken
     };
     Kind kind;
     std::string path;  // directory and name

@@ -37,8 +37,7 @@ void SetModified(std::string_view windowsPath, std::int64_t ns) {
     using namespace std::chrono;
     const sys_time<nanoseconds> time{nanoseconds(ns)};
     std::filesystem::last_write_time(
-        HostPath(windowsPath),
-        file_clock::from_sys(time_point_cast<file_clock::duration>(time)));
+        HostPath(windowsPath), file_clock::from_sys(time_point_cast<file_clock::duration>(time)));
 }
 
 // The sales of one day per file of a scan, row by row, and which files were read: what every
@@ -67,8 +66,8 @@ ScanFigures Scan(std::string_view directory, const std::vector<std::string>& nam
 TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
     std::mt19937 random(190);
     auto pick = [&random](int n) { return static_cast<int>(random() % n); };
-    const std::string kPlus[] = {"00001", "00002", "A0003", "a0003", "0000", "000010",
-                                 "\xff\x01 z\t", "     ", "00009"};
+    const std::string kPlus[] = {"00001",  "00002",        "A0003", "a0003", "0000",
+                                 "000010", "\xff\x01 z\t", "     ", "00009"};
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         std::string lines;
@@ -105,7 +104,8 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
 }
 
 TEST(FileSalesTest, ADamagedRecordIsNeverTakenForSales) {
-    const std::vector<PluSales> sales = {{"00001", 7}, {"00002", 1ll << 40}, {"\xff\x00zz\x01"s, 3}};
+    const std::vector<PluSales> sales = {
+        {"00001", 7}, {"00002", 1ll << 40}, {"\xff\x00zz\x01"s, 3}};
     const std::string record = EncodeSales(sales);
     ASSERT_EQ(record.size(), 3u * 13 + 8);
     std::vector<PluSales> decoded;
@@ -265,8 +265,9 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
         SalesHistory history(Options());
         Check(history, names);
         const std::string notice = history.TakeNotice();
-        EXPECT_TRUE(notice.starts_with("The sales history C:\\Report\\SalesHistory.db was damaged ("s +
-                                       c.why + "): it was set aside as C:\\Report\\SalesHistory.db.damaged-"))
+        EXPECT_TRUE(notice.starts_with(
+            "The sales history C:\\Report\\SalesHistory.db was damaged ("s + c.why +
+            "): it was set aside as C:\\Report\\SalesHistory.db.damaged-"))
             << notice;
         EXPECT_TRUE(notice.ends_with(" and is made anew from the queue files.")) << notice;
         EXPECT_EQ(Check(history, names), 0u);
@@ -274,7 +275,8 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
         std::vector<HistoryRecord> records;
         ASSERT_TRUE(history.Records(&records).ok());
         EXPECT_EQ(records.size(), 2u);
-        const std::string aside = notice.substr(notice.find("C:\\Report\\SalesHistory.db.damaged-"));
+        const std::string aside =
+            notice.substr(notice.find("C:\\Report\\SalesHistory.db.damaged-"));
         EXPECT_TRUE(FileExists(aside.substr(0, aside.find(' '))));
     }
 }
@@ -296,7 +298,8 @@ TEST_F(SalesHistoryTest, AHistoryThatCannotBeWrittenLeavesTheFilesToBeReadToldOn
         std::function<void(SalesHistoryOptions*)> set;
         const char* why;
     } kCases[] = {
-        {"locked", [&](SalesHistoryOptions*) {
+        {"locked",
+         [&](SalesHistoryOptions*) {
              ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
                        SQLITE_OK);
          },
@@ -394,9 +397,9 @@ TEST(SalesHistoryViewsTest, EveryViewIsTheSameBytesWithAndWithoutTheHistory) {
                              : "I,"s + kPlus[pick(7)] + ",d," + std::to_string(pick(3)) + ",2,\r\n";
         }
         drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", definitions);
-        drive.WriteFile("C:\\POS\\WS_Recipes.csv",
-                        "InvN,PLU,Qty per sale,\r\n100,"s + kPlus[pick(7)] + ",1,\r\n200," +
-                            kPlus[pick(7)] + ",0.5,\r\n");
+        drive.WriteFile("C:\\POS\\WS_Recipes.csv", "InvN,PLU,Qty per sale,\r\n100,"s +
+                                                       kPlus[pick(7)] + ",1,\r\n200," +
+                                                       kPlus[pick(7)] + ",0.5,\r\n");
         StoreContext store;
         store.queueDirectory = pick(2) == 0 ? "C:\\BDrive\\" : "\\\\REG1\\C\\BDrive\\";
         store.storeNumber = "1234";
@@ -405,13 +408,14 @@ TEST(SalesHistoryViewsTest, EveryViewIsTheSameBytesWithAndWithoutTheHistory) {
         // The range, the period before it and the same dates a year earlier, with gaps and
         // second files of a date.
         for (long long day = DaysFromCivil(start) - 400; day <= DaysFromCivil(stop); ++day) {
-            if (pick(4) == 0 || (day < DaysFromCivil(start) - 60 && day > DaysFromCivil(start) - 365)) {
+            if (pick(4) == 0 ||
+                (day < DaysFromCivil(start) - 60 && day > DaysFromCivil(start) - 365)) {
                 continue;
             }
             std::vector<std::string> lines;
             for (int i = 0; i < 20; ++i) {
-                lines.push_back(QueueLine(kPlus[pick(7)], "0123456789V"[pick(11)],
-                                          pick(6) == 0 ? 'V' : ' '));
+                lines.push_back(
+                    QueueLine(kPlus[pick(7)], "0123456789V"[pick(11)], pick(6) == 0 ? 'V' : ' '));
             }
             std::string name = QueueFileName(CivilFromDays(day));
             if (pick(10) == 0) {

@@ -60,21 +60,24 @@ constexpr CliCommandHelp kCommands[] = {
      "  --store ID        the store identifier, as the second word of Tolvane's command line\n",
      kDateStoreValues},
     {"usage", "the week's usage and variance of the work sheet, as CSV",
-     "usage: tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME] [--no-history]\n"
+     "usage: tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
+     "                         [--no-history]\n"
      "The week's usage and variance as CSV (Item,InvN,Begin,Received,Credits,Transfers,Waste,\n"
      "End,Usage,SoldUse, and, with the recipe map C:\\POS\\WS_Recipes.csv, Theoretical,Variance,\n"
      "Variance%,), from the week's saved sheet; notes and the items beyond the threshold go to\n"
-     "standard error. Exit status 1 when the week has no saved sheet. Writes no file.\n"
+     "standard error. Exit status 1 when the week has no saved sheet. Writes no file but the\n"
+     "sales history.\n"
      "  --date YYYY-MM-DD a date of the week\n"
      "  --store ID        the store identifier, as the second word of Tolvane's command line\n"
      "  --server NAME     the POS server whose queue files give the sales (default: this\n"
      "                    computer)\n"
      "  --no-history      read every queue file, without the sales history\n",
      kUsageValues},
-    {"history", "the sales history of the queue files read: status, verify, rebuild",
+    {"history",
+     "the sales history of the queue files read: status, verify, rebuild",
      "usage: tolvane-cli history status|verify|rebuild\n"
-     "The sales history C:\\Report\\SalesHistory.db keeps what each queue file sold, so that a\n"
-     "view reads only the files it has not seen (and today's, which is still growing).\n"
+     "The sales history C:\\Report\\SalesHistory.db keeps what each queue file sold, so\n"
+     "that a report reads only the files it has not seen (and today's, still growing).\n"
      "  status            where it is, its size, and per queue directory its files and dates\n"
      "  verify            reads every recorded file again and names those whose sales differ\n"
      "                    from the record; exit status 3 when one would have given a wrong\n"

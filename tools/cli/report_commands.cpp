@@ -20,8 +20,8 @@
 #include "recap/range_view.h"
 #include "recap/recap_file.h"
 #include "recap/recap_session.h"
-#include "recap/sales_history.h"
 #include "recap/sales_definitions.h"
+#include "recap/sales_history.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
 #include "worksheet/sheet_week.h"
@@ -159,7 +159,7 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         "recap START STOP [--server NAME] [--output FILE] [--days] [--compare previous|year] "
         "[--group NAME] [--find TEXT] [--verbose] [--no-history]";
     static constexpr OptionSpec kOptions[] = {
-        {"--server", true}, {"--output", true}, {"--days", false},   {"--compare", true},
+        {"--server", true}, {"--output", true}, {"--days", false},    {"--compare", true},
         {"--group", true},  {"--find", true},   {"--verbose", false}, {"--no-history", false}};
     ParsedArguments parsed;
     std::string error;
@@ -358,9 +358,9 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     // A week without a saved sheet opens from the item list; without it the sheet is empty,
     // which is no work sheet a job can use.
     if (sheet.rows.empty() && !FileExists(kItemListFile)) {
-        return Failure("worksheet",
-                       "the work sheet's item list " + std::string(kItemListFile) + " (" +
-                           HostPath(kItemListFile) + ") cannot be read: the sheet has no items");
+        return Failure("worksheet", "the work sheet's item list " + std::string(kItemListFile) +
+                                        " (" + HostPath(kItemListFile) +
+                                        ") cannot be read: the sheet has no items");
     }
     return kExitOk;
 }
@@ -454,9 +454,8 @@ int RunHistoryCommand(std::span<const std::string> arguments) {
         int files = 0;
         for (const HistorySummary::Directory& directory : summary.directories) {
             files += directory.files;
-            PrintLine("directory " + directory.directory + ": " +
-                      std::to_string(directory.files) + " files, " +
-                      std::to_string(directory.dates.size()) + " dates" +
+            PrintLine("directory " + directory.directory + ": " + std::to_string(directory.files) +
+                      " files, " + std::to_string(directory.dates.size()) + " dates" +
                       (directory.dates.empty() ? std::string()
                                                : " (" + DateListText(directory.dates) + ")"));
         }
@@ -491,8 +490,7 @@ int RunHistoryCommand(std::span<const std::string> arguments) {
             }
             PrintLine(finding.path + " " + what);
         }
-        PrintLine(std::to_string(checked) + " files checked, " + std::to_string(wrong) +
-                  " differ");
+        PrintLine(std::to_string(checked) + " files checked, " + std::to_string(wrong) + " differ");
         return wrong == 0 ? kExitOk : kExitFailure;
     }
     int recorded = 0;

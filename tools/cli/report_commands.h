@@ -32,7 +32,8 @@ int RunWorksheetCommand(std::span<const std::string> arguments);
 // store's saved work sheet of the Sunday-to-Saturday week of the date, as CSV: the header line,
 // then one line per item in the sheet's order (worksheet/sheet_usage.h). Notes (no sheet of
 // the week before, recipe lines skipped, days without a queue file, items beyond the threshold)
-// go to standard error. Exit status 1 when the week has no saved sheet. Writes no file.
+// go to standard error. Exit status 1 when the week has no saved sheet. Writes no file but the
+// sales history.
 int RunUsageCommand(std::span<const std::string> arguments);
 
 // recap and usage take their counts from the sales history (recap/sales_history.h) unless
