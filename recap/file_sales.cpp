@@ -12,7 +12,6 @@ namespace {
 // The key of every line that is no sale; a packed PLU has bit 40 set, so none is 1.
 constexpr std::uint64_t kNoSale = 1;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-constexpr std::size_t kEntrySize = 5 + 8;
 constexpr std::size_t kCheckSize = 8;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
@@ -102,13 +101,10 @@ void FileSales::CountLines(std::string_view lines) {
 
 std::vector<PluSales> FileSales::Sales() const {
     std::vector<PluSales> sales;
+    sales.reserve(m_nUsed);
     for (std::size_t at = 0; at < m_keys.size(); ++at) {
         if (m_keys[at] != 0 && m_keys[at] != kNoSale && m_quantities[at] != 0) {
-            std::string plu(kPluLength, '\0');
-            for (std::size_t i = 0; i < kPluLength; ++i) {
-                plu[i] = static_cast<char>((m_keys[at] >> (8 * i)) & 0xFF);
-            }
-            sales.push_back({std::move(plu), m_quantities[at]});
+            sales.push_back({m_keys[at], m_quantities[at]});
         }
     }
     std::sort(sales.begin(), sales.end(),
@@ -122,7 +118,7 @@ void FileSales::AddTo(int day, SalesTally* tally) const {
 
 void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
     for (const PluSales& sale : sales) {
-        tally->Add(sale.plu, sale.quantity, day);
+        tally->AddPacked(sale.plu, sale.quantity, day);
     }
 }
 
@@ -146,11 +142,16 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
 
 std::string EncodeSales(const std::vector<PluSales>& sales) {
     std::string record;
-    record.reserve(sales.size() * kEntrySize + kCheckSize);
+    record.reserve(sales.size() * (kPluLength + 2) + kCheckSize);
     for (const PluSales& sale : sales) {
-        record.append(sale.plu, 0, kPluLength);
-        record.append(kPluLength - std::min(kPluLength, sale.plu.size()), '\0');
-        PutLittleEndian64(static_cast<std::uint64_t>(sale.quantity), &record);
+        for (std::size_t i = 0; i < kPluLength; ++i) {
+            record.push_back(static_cast<char>((sale.plu >> (8 * i)) & 0xFF));
+        }
+        auto quantity = static_cast<std::uint64_t>(sale.quantity);
+        for (; quantity >= 0x80; quantity >>= 7) {
+            record.push_back(static_cast<char>((quantity & 0x7F) | 0x80));
+        }
+        record.push_back(static_cast<char>(quantity));
     }
     PutLittleEndian64(Fnv1a(record), &record);
     return record;
@@ -158,23 +159,35 @@ std::string EncodeSales(const std::vector<PluSales>& sales) {
 
 bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
     sales->clear();
-    if (record.size() < kCheckSize || (record.size() - kCheckSize) % kEntrySize != 0) {
+    if (record.size() < kCheckSize) {
         return false;
     }
     const std::string_view entries = record.substr(0, record.size() - kCheckSize);
     if (GetLittleEndian64(record.data() + entries.size()) != Fnv1a(entries)) {
         return false;
     }
-    sales->reserve(entries.size() / kEntrySize);
-    for (std::size_t at = 0; at < entries.size(); at += kEntrySize) {
-        PluSales sale{
-            std::string(entries.substr(at, kPluLength)),
-            static_cast<std::int64_t>(GetLittleEndian64(entries.data() + at + kPluLength))};
-        if (!sales->empty() && !(sales->back().plu < sale.plu)) {
+    std::size_t at = 0;
+    while (at < entries.size()) {
+        if (entries.size() - at < kPluLength + 1) {
             sales->clear();
             return false;
         }
-        sales->push_back(std::move(sale));
+        PluSales sale;
+        sale.plu = SalesTally::PackPlu(entries.data() + at);
+        at += kPluLength;
+        std::uint64_t quantity = 0;
+        bool more = true;
+        for (int shift = 0; more && at < entries.size() && shift < 63; shift += 7) {
+            const auto byte = static_cast<unsigned char>(entries[at++]);
+            quantity |= std::uint64_t{byte & 0x7Fu} << shift;
+            more = (byte & 0x80) != 0;
+        }
+        sale.quantity = static_cast<std::int64_t>(quantity);
+        if (more || sale.quantity <= 0 || (!sales->empty() && sales->back().plu >= sale.plu)) {
+            sales->clear();
+            return false;
+        }
+        sales->push_back(sale);
     }
     return true;
 }

@@ -17,7 +17,9 @@ namespace tolvane {
 inline constexpr int kQueueCountingRules = 1;
 
 struct PluSales {
-    std::string plu;  // the 5 bytes at offset 30 of the sale lines, as they are
+    // The 5 bytes at offset 30 of the sale lines, as they are, packed as SalesTally::PackPlu
+    // packs them.
+    std::uint64_t plu = 0;
     std::int64_t quantity = 0;
 
     bool operator==(const PluSales&) const = default;
@@ -27,7 +29,7 @@ class FileSales {
   public:
     // Counts every line of a run of lines as SalesTally::CountLines does.
     void CountLines(std::string_view lines);
-    // The sales counted, one entry a PLU sold (quantity above 0), in byte order of the PLUs.
+    // The sales counted, one entry a PLU sold (quantity above 0), in order of the packed PLUs.
     std::vector<PluSales> Sales() const;
     // Adds the sales counted to day `day` of `tally`.
     void AddTo(int day, SalesTally* tally) const;
@@ -53,10 +55,12 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
                     std::uint64_t* bytesRead);
 
 // The record of a file's sales as the history stores it: per PLU its 5 bytes and its quantity
-// as 8 bytes little-endian, in PLU order, then a check sum of those bytes (8 bytes,
-// little-endian FNV-1a), so that a record damaged on the disk is never taken for sales.
+// in 7-bit groups, lowest first, the high bit set on all but the last (most take one byte), in
+// the order of Sales(), then a check sum of those bytes (8 bytes, little-endian FNV-1a), so
+// that a record damaged on the disk is never taken for sales.
 std::string EncodeSales(const std::vector<PluSales>& sales);
-// False when `record` is no record EncodeSales wrote (wrong length, check sum, order).
+// False when `record` is no record EncodeSales wrote (length, check sum, order, a quantity
+// of 0 or beyond 63 bits).
 bool DecodeSales(std::string_view record, std::vector<PluSales>* sales);
 // Adds decoded sales to day `day` of `tally`.
 void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally);

@@ -25,7 +25,8 @@ constexpr const char* kSchema =
     "CREATE TABLE files("
     "directory TEXT NOT NULL, name TEXT NOT NULL, size INTEGER NOT NULL, "
     "modified INTEGER NOT NULL, recorded INTEGER NOT NULL, rules INTEGER NOT NULL, "
-    "sales BLOB NOT NULL, PRIMARY KEY(directory, name)) WITHOUT ROWID";
+    "sales BLOB NOT NULL, PRIMARY KEY(directory, name)) WITHOUT ROWID;"
+    "CREATE TABLE checked(day TEXT NOT NULL)";
 
 std::int64_t SystemClock() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -280,12 +281,11 @@ struct SalesHistory::Impl {
             Close();
             return Status::Damaged("it is of an unknown version " + version);
         }
-        if (!Query("PRAGMA quick_check", &value, &result)) {
-            return Failure(result);
-        }
-        if (value != "ok") {
-            Close();
-            return Status::Damaged("it fails SQLite's integrity check");
+        // A commit waits for no disk flush: a record lost to a power cut is read again, and
+        // the log keeps the database whole.
+        Exec("PRAGMA synchronous=NORMAL");
+        if (Status checked = CheckOncePerDay(); !checked.ok()) {
+            return checked;
         }
         lookup = std::make_unique<Statement>(
             db,
@@ -295,6 +295,38 @@ struct SalesHistory::Impl {
             return Failure(lookup->result());
         }
         usable = true;
+        return Status::Ok();
+    }
+
+    // SQLite's quick check of the whole database, once a day: a damage in a page that the
+    // views read shows at once as an error, and each record carries its own check sum, so the
+    // check only looks for the rest, without reading the whole history at every view.
+    Status CheckOncePerDay() {
+        LocalDateTime now = tolvane::Now();
+        const std::string today = IsoDateText({now.year, now.month, now.day});
+        std::string day;
+        std::string value;
+        int result = SQLITE_OK;
+        if (!Query("SELECT max(day) FROM checked", &day, &result)) {
+            return Failure(result);
+        }
+        if (day == today) {
+            return Status::Ok();
+        }
+        if (!Query("PRAGMA quick_check", &value, &result)) {
+            return Failure(result);
+        }
+        if (value != "ok") {
+            Close();
+            return Status::Damaged("it fails SQLite's integrity check");
+        }
+        if (!options.readOnly) {
+            // Not told when it cannot be written: the check is made again next time.
+            Exec(("BEGIN IMMEDIATE;DELETE FROM checked;INSERT INTO checked VALUES('" + today +
+                  "');COMMIT")
+                     .c_str());
+            Exec("ROLLBACK");
+        }
         return Status::Ok();
     }
 
@@ -480,7 +512,10 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
         history.OpenOrRebuild();
     }
     FileStatus status;
-    if (!history.usable || !GetFileStatus(path, &status) || status.isDirectory) {
+    // A history found damaged in this scan is made anew when it ends: its files are recorded
+    // for the new one.
+    const bool recording = history.usable || history.damaged;
+    if (!recording || !GetFileStatus(path, &status) || status.isDirectory) {
         // Read as without the history; the reader refuses what is no regular file.
         bool complete = false;
         if (!CountFileSales(path, &history.counting, &complete, &history.bytesRead)) {
@@ -492,7 +527,8 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
     auto [directory, name] = SplitPath(path);
     HistoryRecord record;
     std::vector<PluSales> sales;
-    if (history.Lookup(directory, name, &record) && RecordTaken(record, status) &&
+    if (history.usable && history.Lookup(directory, name, &record) &&
+        RecordTaken(record, status) &&
         DecodeSales(record.sales, &sales)) {
         AddSales(sales, day, tally);
         return true;
@@ -511,6 +547,10 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
 void SalesHistory::Finish() const {
     Impl& history = *m_impl;
     history.scanning = false;
+    if (history.damaged) {
+        // Found damaged while in use: set aside now, so that the view that found it tells it.
+        history.OpenOrRebuild();
+    }
     if (history.pending.empty()) {
         return;
     }

@@ -110,13 +110,19 @@ void SalesTally::OpenDay(int day) {
 }
 
 void SalesTally::Add(std::string_view plu, std::int64_t quantity, int day) {
-    if (plu.size() != kPluLength || day < 1 || day > m_nDays || m_keys.empty()) {
+    if (plu.size() == kPluLength) {
+        AddPacked(PackPlu(plu.data()), quantity, day);
+    }
+}
+
+void SalesTally::AddPacked(std::uint64_t plu, std::int64_t quantity, int day) {
+    if (day < 1 || day > m_nDays || m_keys.empty()) {
         return;
     }
     if (day != m_nOpenDay) {
         OpenDay(day);
     }
-    m_open[Slot(PackPlu(plu.data()))] += quantity;
+    m_open[Slot(plu)] += quantity;
 }
 
 void SalesTally::CountLine(std::string_view line, int day) {

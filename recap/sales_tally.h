@@ -26,6 +26,8 @@ class SalesTally {
     // of range counts nothing. Counting is quickest when the sales of one day come together,
     // as they do file by file.
     void Add(std::string_view plu, std::int64_t quantity, int day);
+    // The same for a PLU packed by PackPlu.
+    void AddPacked(std::uint64_t plu, std::int64_t quantity, int day);
     // Counts one queue file line (without its line ending) into `day` when it is an item sale.
     void CountLine(std::string_view line, int day);
     // Counts every line of a run of lines, each ending at a line feed (the last one may have

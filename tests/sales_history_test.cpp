@@ -104,10 +104,11 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
 }
 
 TEST(FileSalesTest, ADamagedRecordIsNeverTakenForSales) {
+    auto plu = [](std::string_view bytes) { return SalesTally::PackPlu(bytes.data()); };
     const std::vector<PluSales> sales = {
-        {"00001", 7}, {"00002", 1ll << 40}, {"\xff\x00zz\x01"s, 3}};
+        {plu("\xff\x00zz\x01"s), 300}, {plu("00001"), 7}, {plu("00002"), 1ll << 40}};
     const std::string record = EncodeSales(sales);
-    ASSERT_EQ(record.size(), 3u * 13 + 8);
+    ASSERT_EQ(record.size(), 3u * 5 + 1 + 6 + 2 + 8);
     std::vector<PluSales> decoded;
     ASSERT_TRUE(DecodeSales(record, &decoded));
     EXPECT_EQ(decoded, sales);
@@ -252,6 +253,16 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
         {"an unknown version", [&] { Overwrite(hostPath, 60, "\0\0\0\x63"s); },
          "it is of an unknown version 99"},
         {"a damaged page", [&] { Overwrite(hostPath, 4096, std::string(4096, '\x5a')); },
+         "SQLite finds it damaged"},
+        {"a damaged page, the day's check not yet made",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "DELETE FROM checked", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+             Overwrite(hostPath, 4096, std::string(4096, '\x5a'));
+         },
          "it fails SQLite's integrity check"},
     };
     for (const Case& c : kCases) {
