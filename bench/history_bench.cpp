@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "host/paths.h"
 #include "recap/queue_line.h"
+#include "recap/queue_scan.h"
 #include "recap/recap_session.h"
 #include "recap/sales_history.h"
 #include "recap_bench_data.h"
@@ -54,6 +56,7 @@ Io ProcessIo() {
 
 struct Figures {
     double seconds = 0;
+    double cpu = 0;  // processor seconds of this process: the steadier figure on a busy machine
     unsigned long long counted = 0;  // queue file bytes the history read
     long long rchar = 0;
 };
@@ -105,6 +108,7 @@ int Main(int argc, char** argv) {
         const unsigned long long counted = history ? history->BytesRead() : 0;
         const Io before = ProcessIo();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         RecapSession session;
         session.Run(store, QueueFileName(first), QueueFileName(stop), std::move(table));
         if (with != CompareWith::kNothing) {
@@ -113,13 +117,14 @@ int Main(int argc, char** argv) {
         Figures figures;
         figures.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        figures.cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         figures.rchar = ProcessIo().rchar - before.rchar;
         figures.counted = history ? history->BytesRead() - counted : 0;
         return figures;
     };
     auto print = [&](const char* what, const Figures& figures) {
-        std::printf("%-44s %8.3f s  %10.1f MB counted  %10.1f MB rchar  (%.3f%% of a year)\n", what,
-                    figures.seconds, figures.counted / 1e6, figures.rchar / 1e6,
+        std::printf("%-40s %6.3f s %6.3f s cpu %6.1f MB counted %6.1f MB rchar (%.3f%%)\n", what,
+                    figures.seconds, figures.cpu, figures.counted / 1e6, figures.rchar / 1e6,
                     100.0 * static_cast<double>(figures.rchar) / static_cast<double>(data.bytes));
     };
 
@@ -127,20 +132,20 @@ int Main(int argc, char** argv) {
     Figures plain = recap(last, CompareWith::kNothing);
     for (int run = 0; run < 2; ++run) {
         Figures again = recap(last, CompareWith::kNothing);
-        plain = again.seconds < plain.seconds ? again : plain;
+        plain = again.cpu < plain.cpu ? again : plain;
     }
     print("(a) year recap without the history", plain);
 
     // The history's first run, best of three, each from an empty history.
     Figures firstRun;
-    firstRun.seconds = 1e300;
+    firstRun.cpu = 1e300;
     for (int run = 0; run < 3; ++run) {
         fs::remove(HostPath(std::string(kSalesHistoryFile)));
         SalesHistory fresh;
         history = &fresh;
         InstallQueueCounts(&fresh);
         Figures figures = recap(last, CompareWith::kNothing);
-        firstRun = figures.seconds < firstRun.seconds ? figures : firstRun;
+        firstRun = figures.cpu < firstRun.cpu ? figures : firstRun;
         InstallQueueCounts(nullptr);
         history = nullptr;
     }
@@ -151,7 +156,7 @@ int Main(int argc, char** argv) {
     Figures second = recap(last, CompareWith::kNothing);
     for (int run = 0; run < 2; ++run) {
         Figures again = recap(last, CompareWith::kNothing);
-        second = again.seconds < second.seconds ? again : second;
+        second = again.cpu < second.cpu ? again : second;
     }
     print("(c) second recap (nothing new)", second);
 
@@ -171,10 +176,70 @@ int Main(int argc, char** argv) {
     history = nullptr;
     print("(f) the same without the history", recap(next, CompareWith::kYearEarlier));
 
-    std::printf("\n(b)/(a) = %.2f   (goal: at most 1.2)\n", firstRun.seconds / plain.seconds);
-    std::printf("(c)/(b) = %.3f   (goal: under 0.1)\n", second.seconds / firstRun.seconds);
+    std::printf("\n(b)/(a) = %.2f wall, %.2f processor   (goal: at most 1.2)\n",
+                firstRun.seconds / plain.seconds, firstRun.cpu / plain.cpu);
+    std::printf("(c)/(b) = %.3f wall, %.3f processor   (goal: under 0.1)\n",
+                second.seconds / firstRun.seconds, second.cpu / firstRun.cpu);
     std::printf("(c) read %.4f%% of the year's bytes   (goal: under 1%%)\n",
                 100.0 * static_cast<double>(second.rchar) / static_cast<double>(data.bytes));
+    // The parts of a first run, in processor time: the recap's own count of every file, the
+    // count of every PLU, and that count made a record.
+    auto cpuOf = [](const std::function<void()>& work) {
+        const std::clock_t start = std::clock();
+        work();
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    std::vector<std::string_view> plus = {"01000", "01007"};
+    SalesTally tally;
+    tally.Reset(plus, 1);
+    FileSales counted;
+    bool complete = false;
+    std::uint64_t bytes = 0;
+    std::size_t recordBytes = 0;
+    const double tallied = cpuOf([&] {
+        for (const Date& day : data.days) {
+            CountQueueFile("C:\\BDrive\\" + QueueFileName(day), 1, &tally);
+        }
+    });
+    const double perPlu = cpuOf([&] {
+        for (const Date& day : data.days) {
+            CountFileSales("C:\\BDrive\\" + QueueFileName(day), &counted, &complete, &bytes);
+        }
+    });
+    const double recorded = cpuOf([&] {
+        for (const Date& day : data.days) {
+            CountFileSales("C:\\BDrive\\" + QueueFileName(day), &counted, &complete, &bytes);
+            recordBytes += EncodeSales(counted.Sales()).size();
+        }
+    });
+    // The recap through a source that counts every PLU and keeps nothing: the first run's
+    // work without the database.
+    class EveryPlu : public QueueCounts {
+      public:
+        bool Count(std::string_view path, int day, SalesTally* into) const override {
+            bool whole = false;
+            if (!CountFileSales(path, &m_sales, &whole, &m_bytes)) {
+                return false;
+            }
+            AddSales(m_sales.Sales(), day, into);
+            return true;
+        }
+        mutable FileSales m_sales;
+        mutable std::uint64_t m_bytes = 0;
+    } everyPlu;
+    InstallQueueCounts(&everyPlu);
+    double withoutDatabase = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        withoutDatabase = std::min(withoutDatabase, recap(last, CompareWith::kNothing).cpu);
+    }
+    InstallQueueCounts(nullptr);
+    std::printf("\nprocessor: the recap counting every PLU, no database: %.3f s\n",
+                withoutDatabase);
+    std::printf(
+        "processor: the recap's count %.3f s, every PLU %.3f s, and its records %.3f s "
+        "(%.1f MB of records)\n",
+        tallied, perPlu, recorded, recordBytes / 1e6);
+
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return 0;

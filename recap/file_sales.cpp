@@ -59,7 +59,7 @@ void FileSales::Grow() {
 }
 
 std::size_t FileSales::Insert(std::uint64_t key) {
-    if ((m_nUsed + 1) * 2 > m_keys.size()) {
+    if ((m_nUsed + 1) * 4 > m_keys.size()) {
         Grow();
     }
     const std::size_t mask = m_keys.size() - 1;
@@ -107,8 +107,6 @@ std::vector<PluSales> FileSales::Sales() const {
             sales.push_back({m_keys[at], m_quantities[at]});
         }
     }
-    std::sort(sales.begin(), sales.end(),
-              [](const PluSales& a, const PluSales& b) { return a.plu < b.plu; });
     return sales;
 }
 
@@ -183,7 +181,7 @@ bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
             more = (byte & 0x80) != 0;
         }
         sale.quantity = static_cast<std::int64_t>(quantity);
-        if (more || sale.quantity <= 0 || (!sales->empty() && sales->back().plu >= sale.plu)) {
+        if (more || sale.quantity <= 0) {
             sales->clear();
             return false;
         }

@@ -29,14 +29,16 @@ class FileSales {
   public:
     // Counts every line of a run of lines as SalesTally::CountLines does.
     void CountLines(std::string_view lines);
-    // The sales counted, one entry a PLU sold (quantity above 0), in order of the packed PLUs.
+    // The sales counted, one entry a PLU sold (quantity above 0), in no particular order: a
+    // year's first recap makes hundreds of thousands of them, and their sum needs none.
     std::vector<PluSales> Sales() const;
     // Adds the sales counted to day `day` of `tally`.
     void AddTo(int day, SalesTally* tally) const;
     void Clear();
 
   private:
-    // Places `key` in the table, growing it when it is half full.
+    // Places `key` in the table, growing it when it is a quarter full: most searches then end
+    // at the first entry they read, and the loop takes no turn that the processor mispredicts.
     std::size_t Insert(std::uint64_t key);
     void Grow();
 
@@ -56,11 +58,11 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
 
 // The record of a file's sales as the history stores it: per PLU its 5 bytes and its quantity
 // in 7-bit groups, lowest first, the high bit set on all but the last (most take one byte), in
-// the order of Sales(), then a check sum of those bytes (8 bytes, little-endian FNV-1a), so
+// the order given, then a check sum of those bytes (8 bytes, little-endian FNV-1a), so
 // that a record damaged on the disk is never taken for sales.
 std::string EncodeSales(const std::vector<PluSales>& sales);
-// False when `record` is no record EncodeSales wrote (length, check sum, order, a quantity
-// of 0 or beyond 63 bits).
+// False when `record` is no record EncodeSales wrote (length, check sum, a quantity of 0 or
+// beyond 63 bits).
 bool DecodeSales(std::string_view record, std::vector<PluSales>* sales);
 // Adds decoded sales to day `day` of `tally`.
 void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally);

@@ -527,8 +527,7 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
     auto [directory, name] = SplitPath(path);
     HistoryRecord record;
     std::vector<PluSales> sales;
-    if (history.usable && history.Lookup(directory, name, &record) &&
-        RecordTaken(record, status) &&
+    if (history.usable && history.Lookup(directory, name, &record) && RecordTaken(record, status) &&
         DecodeSales(record.sales, &sales)) {
         AddSales(sales, day, tally);
         return true;
@@ -633,7 +632,11 @@ Status SalesHistory::Verify(std::vector<HistoryFinding>* findings, int* checked)
             findings->push_back({HistoryFinding::Kind::kGone, path});
             continue;
         }
-        if (m_impl->counting.Sales() == recorded && record.rules == kQueueCountingRules) {
+        std::vector<PluSales> now = m_impl->counting.Sales();
+        auto byPlu = [](const PluSales& a, const PluSales& b) { return a.plu < b.plu; };
+        std::sort(now.begin(), now.end(), byPlu);
+        std::sort(recorded.begin(), recorded.end(), byPlu);
+        if (now == recorded && record.rules == kQueueCountingRules) {
             continue;
         }
         findings->push_back({RecordTaken(record, file) ? HistoryFinding::Kind::kDiffers
