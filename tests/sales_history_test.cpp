@@ -434,6 +434,7 @@ TEST(SalesHistoryViewsTest, EveryViewIsTheSameBytesWithAndWithoutTheHistory) {
             }
             drive.WriteFile(store.queueDirectory + name, JoinLines(lines));
         }
+        InstallQueueCounts(nullptr);  // the files themselves
         const std::string plain = AllViews(store, start, stop, drive);
         // The first run records every file, the second takes them all from the history.
         SalesHistoryOptions options;
