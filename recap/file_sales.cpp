@@ -39,36 +39,33 @@ std::uint64_t GetLittleEndian64(const char* at) {
 }  // namespace
 
 void FileSales::Clear() {
-    std::fill(m_keys.begin(), m_keys.end(), 0);
-    std::fill(m_quantities.begin(), m_quantities.end(), 0);
+    std::fill(m_table.begin(), m_table.end(), PluSales());
     m_nUsed = 0;
 }
 
 void FileSales::Grow() {
-    std::vector<std::uint64_t> keys = std::move(m_keys);
-    std::vector<std::int64_t> quantities = std::move(m_quantities);
-    m_keys.assign(keys.size() * 2, 0);
-    m_quantities.assign(keys.size() * 2, 0);
+    std::vector<PluSales> entries = std::move(m_table);
+    m_table.assign(entries.size() * 2, PluSales());
     --m_nShift;
     m_nUsed = 0;
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (keys[at] != 0) {
-            m_quantities[Insert(keys[at])] = quantities[at];
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (entries[at].plu != 0) {
+            m_table[Insert(entries[at].plu)].quantity = entries[at].quantity;
         }
     }
 }
 
 std::size_t FileSales::Insert(std::uint64_t key) {
-    if ((m_nUsed + 1) * 4 > m_keys.size()) {
+    if ((m_nUsed + 1) * 4 > m_table.size()) {
         Grow();
     }
-    const std::size_t mask = m_keys.size() - 1;
+    const std::size_t mask = m_table.size() - 1;
     std::size_t at = static_cast<std::size_t>((key * kMultiplier) >> m_nShift);
-    while (m_keys[at] != 0 && m_keys[at] != key) {
+    while (m_table[at].plu != 0 && m_table[at].plu != key) {
         at = (at + 1) & mask;
     }
-    if (m_keys[at] == 0) {
-        m_keys[at] = key;
+    if (m_table[at].plu == 0) {
+        m_table[at].plu = key;
         ++m_nUsed;
     }
     return at;
@@ -86,25 +83,25 @@ void FileSales::CountLines(std::string_view lines) {
         const std::uint64_t sale = std::uint64_t{0} - static_cast<std::uint64_t>(quantity != 0);
         const std::uint64_t key =
             (SalesTally::PackRecordPlu(at + kPluOffset) & sale) | (kNoSale & ~sale);
-        const std::size_t mask = m_keys.size() - 1;
+        const std::size_t mask = m_table.size() - 1;
         std::size_t slot = static_cast<std::size_t>((key * kMultiplier) >> m_nShift);
-        while (m_keys[slot] != key) {
-            if (m_keys[slot] == 0) {
+        while (m_table[slot].plu != key) {
+            if (m_table[slot].plu == 0) {
                 slot = Insert(key);
                 break;
             }
             slot = (slot + 1) & mask;
         }
-        m_quantities[slot] += quantity;
+        m_table[slot].quantity += quantity;
     });
 }
 
 std::vector<PluSales> FileSales::Sales() const {
     std::vector<PluSales> sales;
     sales.reserve(m_nUsed);
-    for (std::size_t at = 0; at < m_keys.size(); ++at) {
-        if (m_keys[at] != 0 && m_keys[at] != kNoSale && m_quantities[at] != 0) {
-            sales.push_back({m_keys[at], m_quantities[at]});
+    for (const PluSales& entry : m_table) {
+        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
+            sales.push_back(entry);
         }
     }
     return sales;

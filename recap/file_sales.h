@@ -42,10 +42,10 @@ class FileSales {
     std::size_t Insert(std::uint64_t key);
     void Grow();
 
-    // The PLUs sold, packed as SalesTally packs them, in an open-addressed table; the key of
-    // a line that is no sale is kNoSale, and 0 marks a free entry.
-    std::vector<std::uint64_t> m_keys = std::vector<std::uint64_t>(256, 0);
-    std::vector<std::int64_t> m_quantities = std::vector<std::int64_t>(256, 0);
+    // The PLUs sold and their quantities, side by side, in an open-addressed table: the PLU
+    // packed as SalesTally packs it, kNoSale for the lines that are no sale, 0 for a free
+    // entry.
+    std::vector<PluSales> m_table = std::vector<PluSales>(256);
     std::size_t m_nUsed = 0;
     int m_nShift = 56;  // 64 - log2(table size)
 };
