@@ -9,7 +9,6 @@
 //       then again.
 // Files get the time of their day, as a store's files have; the history is on the temporary
 // drive C:. Usage: history_bench [days [lines-per-file [definition-rows]]]
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,14 +71,11 @@ int Main(int argc, char** argv) {
     const int days = argc > 1 ? std::atoi(argv[1]) : 366;
     const int lines = argc > 2 ? std::atoi(argv[2]) : 8000;
     const int rows = argc > 3 ? std::atoi(argv[3]) : 500;
-    std::string pattern = (fs::temp_directory_path() / "tolvane_history_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string made = MakeBenchDrive("tolvane_history_bench_");
+    if (made.empty()) {
         return 1;
     }
-    const fs::path root = pattern;
-    setenv("TOLVANE_DRIVE_C", (root / "drive_c").c_str(), 1);
-    setenv("TOLVANE_UNC_ROOT", (root / "unc").c_str(), 1);
+    const fs::path root = made;
     const Date first{2012, 1, 1};
     std::printf("Generating %d queue files of %d lines in %s ...\n", days, lines, root.c_str());
     RecapBenchData data =
