@@ -481,7 +481,9 @@ struct SalesHistory::Impl {
     Status AllRecords(std::vector<HistoryRecord>* records) {
         records->clear();
         if (!OpenOrRebuild()) {
-            return Status::Failed(StatusCode::kIoError, notice.empty() ? "cannot open" : notice);
+            // Why is the notice, which the caller tells.
+            return Status::Failed(StatusCode::kIoError,
+                                  "the sales history " + options.path + " cannot be used");
         }
         Statement all(db,
                       "SELECT directory, name, size, modified, recorded, rules, sales FROM files "
