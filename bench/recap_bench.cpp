@@ -182,8 +182,7 @@ int Main(int argc, char** argv) {
     Timing compared = recapAndView(yearOptions);
 
     CReportsDlg plain;
-    plain.m_strRootDir = program.m_strRootDir;
-    plain.m_strBDriveDir = program.m_strBDriveDir;
+    plain.UseStore(program.Store());
     plain.m_strStartQueueFile = program.m_strStartQueueFile;
     plain.m_strStopQueueFile = program.m_strStopQueueFile;
     Timing cellByCell = Measure([&] {

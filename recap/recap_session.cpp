@@ -80,6 +80,18 @@ std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows) 
     return fileRows;
 }
 
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows,
+                                        const std::vector<std::size_t>& order) {
+    std::vector<RecapFileRow> fileRows(order.size());
+    for (std::size_t shown = 0; shown < order.size(); ++shown) {
+        const RecapRowCells& row = rows[order[shown]];
+        for (int column = 0; column < kRecapColumnCount; ++column) {
+            fileRows[shown][column] = row.cells[column];
+        }
+    }
+    return fileRows;
+}
+
 void RecapSession::Reset() {
     m_startQueueFile.clear();
     m_stopQueueFile.clear();
@@ -87,6 +99,7 @@ void RecapSession::Reset() {
     m_notes.clear();
     m_reached = false;
     m_rows.clear();
+    m_order.Reset(0);
     m_compared.clear();
 }
 
@@ -97,6 +110,7 @@ void RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
     m_startQueueFile = std::string(startQueueFile);
     m_stopQueueFile = std::string(stopQueueFile);
     m_rows = std::move(rows);
+    m_order.Reset(m_rows.size());
     for (RecapRowCells& row : m_rows) {
         row.startSold = row.cells[kRecapColumnSold];
     }
@@ -111,6 +125,18 @@ void RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
     if (files.anyListed) {
         CountIntoTable(m_scan, &m_rows);
     }
+}
+
+void RecapSession::SortBy(int column) {
+    if (column < 0 || column >= kRecapColumnCount) {
+        return;
+    }
+    std::vector<std::string_view> cells;
+    cells.reserve(m_rows.size());
+    for (const RecapRowCells& row : m_rows) {
+        cells.push_back(row.cells[column]);
+    }
+    m_order.ClickColumn(column, cells);
 }
 
 std::vector<Date> RecapSession::Dates() const {

@@ -5,12 +5,14 @@
 // every-day view and the batch program show it and pass the person's choices to it; none of
 // them keeps a figure of its own.
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/dates.h"
+#include "host/row_order.h"
 #include "host/status.h"
 #include "recap/queue_scan.h"
 #include "recap/range_scan.h"
@@ -47,6 +49,9 @@ void ComputeTotalUnits(std::vector<RecapRowCells>* rows);
 // The cells of `rows` as the recap file writes them (recap/recap_file.h), in the same order;
 // they view the texts of `rows`.
 std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows);
+// The same in the order `order` gives (indexes into `rows`, as RowOrder::Rows holds them).
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows,
+                                        const std::vector<std::size_t>& order);
 
 class RecapSession {
   public:
@@ -66,6 +71,15 @@ class RecapSession {
     std::vector<Date> Dates() const;
     // The recap's rows, in the definitions' order.
     const std::vector<RecapRowCells>& Rows() const { return m_rows; }
+    // The order the rows are shown and written in: the definitions' order until the person
+    // sorts them by a column (host/row_order.h), which a new Run or a Reset forgets.
+    const RowOrder& Order() const { return m_order; }
+    // A click on the heading of `column` (0 to kRecapColumnCount - 1) sorts the order by it.
+    void SortBy(int column);
+    // The rows in the order shown, as the recap file writes them; they view the rows' texts.
+    std::vector<RecapFileRow> FileRowsInOrder() const {
+        return RecapFileRows(m_rows, m_order.Rows());
+    }
     const RangeScan& Scan() const { return m_scan; }
     // Whether the queue directory was reached (a server's share may be down).
     bool QueueDirectoryReached() const { return m_reached; }
@@ -102,6 +116,7 @@ class RecapSession {
     std::vector<std::string> m_notes;
     bool m_reached = false;
     std::vector<RecapRowCells> m_rows;
+    RowOrder m_order;
     std::map<CompareWith, ComparedRead> m_compared;  // the periods read so far
 };
 

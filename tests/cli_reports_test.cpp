@@ -183,8 +183,9 @@ TEST(CliStoreTest, PrintsTheNumberAndTheLocationLinesAsTheMainDialogHoldsThem) {
     SetCommandLine("");
     CReportsDlg dialog;
     ui->Open(dialog);
-    EXPECT_EQ(run.out, Lines({dialog.m_strStoreNumber, dialog.m_strLocation1, dialog.m_strLocation2,
-                              dialog.m_strLocation3, dialog.m_strLocation4}));
+    const StoreContext& store = dialog.Store();
+    EXPECT_EQ(run.out, Lines({store.storeNumber, store.locationLines[0], store.locationLines[1],
+                              store.locationLines[2], store.locationLines[3]}));
     // The lookup closed both files: their in-use flags are clear again.
     EXPECT_EQ(drive.ReadFile("C:\\Report\\POS-B"), files.data);
     EXPECT_EQ(drive.ReadFile("C:\\Report\\POS-B.XXX"), files.index);

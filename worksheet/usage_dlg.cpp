@@ -1,6 +1,8 @@
 #include "worksheet/usage_dlg.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #include "framework/backend.h"
 #include "host/csv_fields.h"
@@ -142,7 +144,23 @@ bool CUsageDlg::OnInitDialog() {
         }
     }
     m_lstUsage.SetRedraw(true);
+    m_order.Reset(m_report.rows.size());
     return true;
+}
+
+void CUsageDlg::OnSortUsage(int column) {
+    if (column < 0 || column >= static_cast<int>(ColumnNames().size())) {
+        return;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(m_report.rows.size());
+    for (const UsageRow& row : m_report.rows) {
+        texts.push_back(RowCells(row)[column]);
+    }
+    m_order.ClickColumn(column, std::vector<std::string_view>(texts.begin(), texts.end()));
+    // Each row's item data is its index in the report (OnInitDialog put it there): the rows
+    // move with their cells and selection.
+    m_lstUsage.ShowInOrder(m_order.Rows(), m_order.SortColumn(), m_order.SortAscending());
 }
 
 void CUsageDlg::PrintUsage() {
@@ -152,12 +170,8 @@ void CUsageDlg::PrintUsage() {
     if (writer.Open(file)) {
         writer.WriteLine(CsvLine(ColumnNames()));
         // The rows in the order shown, as the sheet prints its own.
-        for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
-            std::vector<std::string> cells;
-            for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
-                cells.push_back(m_lstUsage.GetItemText(row, column));
-            }
-            writer.WriteLine(CsvLine(cells));
+        for (std::size_t index : m_order.Rows()) {
+            writer.WriteLine(CsvLine(RowCells(m_report.rows[index])));
         }
         writer.Commit();
     }
