@@ -99,7 +99,9 @@ bool ReadFiles(std::string_view directory, std::vector<std::string> names,
     const int total = static_cast<int>(names.size());
     for (std::string& name : names) {
         if (progress && !progress(static_cast<int>(files->size()) + 1, total)) {
-            // Half a range would pass for a whole one with fewer sales.
+            // Half a range would pass for a whole one with fewer sales. What the files read so
+            // far gave is still kept by the counts (a history records them).
+            counts.Finish();
             *files = {};
             *tally = SalesTally();
             return false;
@@ -111,6 +113,7 @@ bool ReadFiles(std::string_view directory, std::vector<std::string> names,
         file.name = std::move(name);
         files->push_back(std::move(file));
     }
+    counts.Finish();
     return true;
 }
 
@@ -121,15 +124,32 @@ class PosQueueFileCounts : public QueueCounts {
     }
 };
 
+const QueueCounts* g_installedCounts = nullptr;
+
 }  // namespace
 
-const QueueCounts& QueueFileCounts() {
+const QueueCounts& PlainQueueFileCounts() {
     static const PosQueueFileCounts counts;
     return counts;
 }
 
 std::string ReadingQueueFilesText(int file, int total) {
     return "Reading queue files " + std::to_string(file) + " of " + std::to_string(total);
+}
+
+const QueueCounts& QueueFileCounts() {
+    return g_installedCounts != nullptr ? *g_installedCounts : PlainQueueFileCounts();
+}
+
+void InstallQueueCounts(const QueueCounts* counts) {
+    g_installedCounts = counts;
+}
+
+void AddQueueCountsNotice(std::vector<std::string>* notes) {
+    std::string notice = QueueFileCounts().TakeNotice();
+    if (!notice.empty()) {
+        notes->push_back(std::move(notice));
+    }
 }
 
 bool RangeScan::Run(std::string_view directory, std::vector<std::string> names,

@@ -126,6 +126,7 @@ bool RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
         return false;
     }
     m_notes = RangeNotes(facts, m_scan.Files());
+    AddQueueCountsNotice(&m_notes);
     if (files.anyListed) {
         CountIntoTable(m_scan, &m_rows);
     }
@@ -195,6 +196,7 @@ bool RecapSession::ReadCompared(CompareWith with, const ScanProgress& progress) 
         return false;
     }
     read.notes = ComparedNotes(with, facts, read.totals);
+    AddQueueCountsNotice(&read.notes);
     m_compared.emplace(with, std::move(read));
     return true;
 }

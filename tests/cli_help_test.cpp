@@ -21,7 +21,7 @@ ProgramRun Cli(const std::vector<std::string>& arguments) {
     return RunProgram(CliPath(), arguments);
 }
 
-const char* const kCommands[] = {"recap", "store", "keyfile", "worksheet", "usage"};
+const char* const kCommands[] = {"recap", "store", "keyfile", "worksheet", "usage", "history"};
 
 TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
     TempDrive drive;
@@ -47,6 +47,8 @@ TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
         {"usage", {"usage", "--help"}},
         {"usage", {"usage", "-h"}},
         {"usage", {"usage", "--date", "not a date", "-h"}},
+        {"history", {"history", "--help"}},
+        {"history", {"history", "verify", "-h"}},
     };
     std::map<std::string, std::string> usageOf;
     for (const Case& c : kCases) {
@@ -108,7 +110,9 @@ TEST(CliHelpTest, EveryOptionAUsageNamesIsOneItsCommandTakes) {
     for (const char* command : kCommands) {
         const std::string usage = Cli({command, "--help"}).out;
         const std::set<std::string> options = OptionsNamed(usage);
-        EXPECT_FALSE(options.empty() && std::string(command) != "store") << command;
+        EXPECT_FALSE(options.empty() && std::string(command) != "store" &&
+                     std::string(command) != "history")
+            << command;
         for (const std::string& option : options) {
             SCOPED_TRACE(std::string(command) + " " + option);
             std::vector<std::string> arguments = {command};

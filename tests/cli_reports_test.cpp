@@ -619,7 +619,13 @@ TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
               "quantity per sale; the line is skipped.\n"
               "tolvane-cli usage: No queue file for Friday, March 06, 2009 (QU03062009.QUE): "
               "those days' sales are not in Theoretical.\n");
-    EXPECT_EQ(FilesUnder(drive.DriveC()), before);
+    // Nothing written but the sales history of the files read.
+    std::map<std::string, std::string> after = FilesUnder(drive.DriveC());
+    EXPECT_TRUE(after.contains(HostPath("C:\\Report\\SalesHistory.db")));
+    std::erase_if(after, [](const auto& file) {
+        return file.first.starts_with(HostPath("C:\\Report\\SalesHistory.db"));
+    });
+    EXPECT_EQ(after, before);
 
     // A week without a saved sheet is not found.
     run = Cli({"usage", "--date", "2009-03-15", "--store", "1234"});

@@ -515,6 +515,7 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
                     merged, report.previousSheetFiles.empty() ? nullptr : &previous, nullptr, {});
                 return report;
             }
+            AddQueueCountsNotice(&report.notes);
             std::set<long long> listed;
             std::set<long long> read;
             std::string unread;

@@ -15,6 +15,7 @@ constexpr CliCommandHelp kCommands[] = {
      "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE] [--days]\n"
      "                         [--compare previous|year] [--group NAME] [--find TEXT] "
      "[--verbose]\n"
+     "                         [--no-history]\n"
      "The Daily Sales Recap of START to STOP (YYYY-MM-DD), counted from the queue files of\n"
      "C:\\BDrive\\ (or of \\\\NAME\\C\\BDrive\\) and written as Write File writes it, to\n"
      "C:\\pos\\Recap<store><QUmmddyyyy.QUE>.csv; prints the path written. The range's notes\n"
@@ -30,7 +31,8 @@ constexpr CliCommandHelp kCommands[] = {
      "  --group NAME      only the items of the subtotal group NAME (with --days or --compare)\n"
      "  --find TEXT       only the items whose description holds TEXT (with --days or\n"
      "                    --compare)\n"
-     "  --verbose         also tell on standard error which dates each Day column holds\n",
+     "  --verbose         also tell on standard error which dates each Day column holds\n"
+     "  --no-history      read every queue file, without the sales history\n",
      kRecapValues},
     {"store",
      "the store number and location lines found in C:\\Report\\POS-B",
@@ -59,15 +61,29 @@ constexpr CliCommandHelp kCommands[] = {
      kDateStoreValues},
     {"usage", "the week's usage and variance of the work sheet, as CSV",
      "usage: tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
+     "                         [--no-history]\n"
      "The week's usage and variance as CSV (Item,InvN,Begin,Received,Credits,Transfers,Waste,\n"
      "End,Usage,SoldUse, and, with the recipe map C:\\POS\\WS_Recipes.csv, Theoretical,Variance,\n"
      "Variance%,), from the week's saved sheet; notes and the items beyond the threshold go to\n"
-     "standard error. Exit status 1 when the week has no saved sheet. Writes no file.\n"
+     "standard error. Exit status 1 when the week has no saved sheet. Writes no file but the\n"
+     "sales history.\n"
      "  --date YYYY-MM-DD a date of the week\n"
      "  --store ID        the store identifier, as the second word of Tolvane's command line\n"
      "  --server NAME     the POS server whose queue files give the sales (default: this\n"
-     "                    computer)\n",
+     "                    computer)\n"
+     "  --no-history      read every queue file, without the sales history\n",
      kUsageValues},
+    {"history",
+     "the sales history of the queue files read: status, verify, rebuild",
+     "usage: tolvane-cli history status|verify|rebuild\n"
+     "The sales history C:\\Report\\SalesHistory.db keeps what each queue file sold, so\n"
+     "that a report reads only the files it has not seen (and today's, still growing).\n"
+     "  status            where it is, its size, and per queue directory its files and dates\n"
+     "  verify            reads every recorded file again and names those whose sales differ\n"
+     "                    from the record; exit status 3 when one would have given a wrong\n"
+     "                    figure\n"
+     "  rebuild           empties it and records again every file it held\n",
+     {}},
 };
 
 }  // namespace

@@ -70,6 +70,9 @@ int Run(const std::vector<std::string>& arguments) {
     if (command == "usage") {
         return RunUsageCommand(rest);
     }
+    if (command == "history") {
+        return RunHistoryCommand(rest);
+    }
     if (command == "--version" && rest.empty()) {
         std::printf("tolvane-cli %s\n", TOLVANE_VERSION);
         return kExitOk;
