@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/backend.h"
+#include "framework/progress.h"
 #include "host/process.h"
 #include "host/write_failure.h"
 #include "recap/recap_print.h"
@@ -70,11 +71,24 @@ bool CRecapDaysDlg::OnInitDialog() {
 }
 
 void CRecapDaysDlg::ShowView() {
+    std::string cancelled;
     {
-        // A comparison reads its period's files the first time it is shown.
+        // A comparison reads its period's files the first time it is shown; a long period
+        // shows its progress, and the person may cancel it.
         CWaitCursor wait;
-        m_session.Compared(m_options.compare);
+        CProgress progress(this);
+        if (!m_session.ReadCompared(m_options.compare, [&progress](int file, int total) {
+                return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+            })) {
+            // The view stays as it was shown, with the comparison it had.
+            cancelled = std::string(m_options.compare == CompareWith::kYearEarlier
+                                        ? "Comparison with a year earlier cancelled"
+                                        : "Comparison with the previous period cancelled") +
+                        ": its queue files were not read to the end.";
+            m_options.compare = m_shownCompare;
+        }
     }
+    m_shownCompare = m_options.compare;
     m_view = m_session.BuildView(m_options);
 
     m_List.SetRedraw(false);
@@ -109,7 +123,7 @@ void CRecapDaysDlg::ShowView() {
     m_btnCompare.SetWindowText(CompareCaption(m_options.compare));
     m_btnGroup.SetWindowText(m_nGroup < 0 ? std::string("Group: all")
                                           : "Group: " + GroupLabel(m_groups[m_nGroup]));
-    m_strFileStatus.clear();
+    m_strFileStatus = cancelled;
     ShowNotes();
 }
 

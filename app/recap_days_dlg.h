@@ -66,8 +66,10 @@ class CRecapDaysDlg : public Dialog {
   private:
     RecapSession& m_session;
     RecapDaysHeadings m_headings;
-    int m_nGroup = -1;            // index into m_groups; -1 for every group
-    std::string m_strFileStatus;  // what became of the view's file, for ShowNotes
+    int m_nGroup = -1;  // index into m_groups; -1 for every group
+    // What became of the view's file, or of the comparison the person cancelled, for ShowNotes.
+    std::string m_strFileStatus;
+    CompareWith m_shownCompare = CompareWith::kNothing;  // the comparison the list shows
 };
 
 }  // namespace tolvane

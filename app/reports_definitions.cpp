@@ -6,7 +6,7 @@
 namespace tolvane {
 
 void CReportsDlg::LoadSalesDefinitions() {
-    std::vector<RecapRowCells> rows;
+    std::vector<RecapRowCells>& rows = m_definitionRows;
     m_bDefinitionsRead = LoadRecapRows(&rows);
     m_nItemCount = 0;
     if (!m_bDefinitionsRead) {

@@ -32,7 +32,10 @@ const NotifyEntry<CReportsDlg> kNotifyTable[] = {
 
 }  // namespace
 
-CReportsDlg::CReportsDlg() : Dialog(IDD_REPORTS_DIALOG) {}
+CReportsDlg::CReportsDlg() : Dialog(IDD_REPORTS_DIALOG) {
+    // The recap's order lives with its table in the session; the list shows it.
+    m_List.SetSortHandler([this](int column) { OnSortRecap(column); });
+}
 
 void CReportsDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(ids::kList, m_List);
@@ -77,7 +80,7 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
         StageFiles();
     }
 
-    m_strLocation1 = m_strLocation2 = m_strLocation3 = m_strLocation4 = std::string(24, ' ');
+    m_store.locationLines.fill(std::string(24, ' '));
     Status lookup = LookUpStoreLocation();
 
     SetDisplayMode(0);
@@ -89,13 +92,8 @@ Status CReportsDlg::StartUp(std::string_view commandLine, bool stageFiles) {
 
 bool CReportsDlg::ResolveServer(std::string_view commandLine) {
     // The second word, the store identifier, is the work sheet's: it reads it itself.
-    StoreContext store =
-        ResolveStoreServer(CommandLineWord(commandLine, kServerWord), &m_strComputerName);
-    m_strServerName = store.serverName;
-    m_bServerIsLocal = store.serverIsLocal;
-    m_strRootDir = store.rootDirectory;
-    m_strBDriveDir = store.queueDirectory;
-    return m_bServerIsLocal;
+    m_store = ResolveStoreServer(CommandLineWord(commandLine, kServerWord), &m_strComputerName);
+    return m_store.serverIsLocal;
 }
 
 void CReportsDlg::OnSysCommand(unsigned command, long parameter) {
@@ -221,7 +219,14 @@ void CReportsDlg::RunSalesRecap() {
     m_stcRecapDays.SetWindowText("");
     PrepareRecapList();
     LoadSalesDefinitions();
-    ScanQueueFiles();
+    if (!ScanQueueFiles()) {
+        // No half-counted table is left to be written or printed: the person is back at the
+        // dates, to choose again or a shorter range.
+        PrepareRecapList();
+        SetDisplayMode(0);
+        OnClickDailySalesRecap();
+        ShowBanner(kRecapCancelledBanner);
+    }
 }
 
 void CReportsDlg::RunWorkSheet() {
@@ -231,8 +236,7 @@ void CReportsDlg::RunWorkSheet() {
         return;
     }
     {
-        const StoreContext store = Store();
-        CWorkSheetDlg sheet(store);
+        CWorkSheetDlg sheet(m_store);
         sheet.DoModal();
     }
     SetDisplayMode(0);

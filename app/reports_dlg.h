@@ -1,8 +1,10 @@
 #pragma once
 // The main dialog: the program's only top-level window. It guides the person through three
-// steps (choose a process, choose its dates on the calendar, run it), holds the sales recap in
-// its report list, and at start-up stages the POS files and looks up the store.
+// steps (choose a process, choose its dates on the calendar, run it), shows the sales recap of
+// its recap session in its report list, and at start-up stages the POS files and looks up the
+// store, which it keeps as one StoreContext.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/recap_days_dlg.h"
@@ -21,6 +23,11 @@
 
 namespace tolvane {
 
+// The banner when the person cancelled the reading of a recap's queue files: the dialog is back
+// at the choice of dates.
+inline constexpr std::string_view kRecapCancelledBanner =
+    "Recap cancelled - Select START and STOP Dates";
+
 class CReportsDlg : public Dialog {
   public:
     CReportsDlg();
@@ -31,16 +38,9 @@ class CReportsDlg : public Dialog {
     std::string m_strStopDate;         // long text of the stop date
     std::string m_strStartDate;        // long text of the start date
     std::string m_strPrintParameters;  // parameter line for the report-printing program
-    std::string m_strLocation1;        // store location lines, 24 characters each
-    std::string m_strLocation2;
-    std::string m_strLocation3;
-    std::string m_strLocation4;
-    int m_nItemCount = 0;  // rows of the recap
+    int m_nItemCount = 0;              // rows of the recap
     bool m_bStartChosen = false;
     bool m_bStopChosen = false;
-    std::string m_strBDriveDir;  // queue file directory, ending in a backslash
-    std::string m_strRootDir;    // root of the POS server's drive C:, ending in a backslash
-    std::string m_strStoreNumber;
     std::string m_strStartQueueFile;
     std::string m_strStopQueueFile;
     std::string m_strRecapFile;  // path of the recap file last written
@@ -50,8 +50,6 @@ class CReportsDlg : public Dialog {
     bool m_bSalesRecap = false;
     bool m_bWorkSheet = false;
     std::string m_strComputerName;
-    std::string m_strServerName;
-    bool m_bServerIsLocal = true;  // the POS server is this computer, by any of its names
 
     CSortListCtrl m_List;
     CMonthCalCtrl m_Calendar;
@@ -82,15 +80,24 @@ class CReportsDlg : public Dialog {
     void RunSalesRecap();
     void RunWorkSheet();
 
-    // --- Server resolution (start-up) ---
-    // Resolves the POS server from the command line and this computer's name into
-    // m_strServerName, m_strComputerName and m_strRootDir; returns true when it is local.
+    // --- The store (start-up) ---
+    // Resolves the POS server from the command line and this computer's names: the store's
+    // server, whether it is this computer, its root and queue directories (Store()), and
+    // m_strComputerName; returns true when the server is this computer.
     bool ResolveServer(std::string_view commandLine);
+    // The store the program works for: the POS server, its root directory (drive C: of the
+    // server, ending in a backslash) and queue directory (its BDrive), the store number and
+    // the four location lines of 24 characters each. Made once, by the start-up; everything
+    // that needs the store takes it from here.
+    const StoreContext& Store() const { return m_store; }
+    // Puts the dialog on `store` in place of what a start-up found: for a run that knows its
+    // store already, as a test or a benchmark on a drive of its own.
+    void UseStore(StoreContext store) { m_store = std::move(store); }
 
     // --- Start-up ---
     // The start-up sequence that follows the binding of the controls and the system menu:
     // resolves the server from `commandLine`, stages the files from it when `stageFiles` is
-    // true, sets the queue directory, blanks the location lines and looks up the store, and
+    // true, blanks the location lines and looks up the store (together, Store()), and
     // enters the selection layout with no start date. OnInitDialog runs it with the program's
     // command line and staging; a batch run of the reports runs it without staging. Returns
     // the store lookup's outcome, which the program's own start-up passes over in silence.
@@ -102,16 +109,17 @@ class CReportsDlg : public Dialog {
     static bool MakeDirectory(std::string_view path);
 
     // --- Store lookup ---
-    // Fills the store number and the four location lines from the store master file
-    // "C:\Report\POS-B"; on any failure leaves them as they were and says why (see
+    // Fills the store number and the four location lines of Store() from the store master
+    // file "C:\Report\POS-B"; on any failure leaves them as they were and says why (see
     // keyfile/store_location.h).
     Status LookUpStoreLocation();
 
     // --- Sales recap ---
     // Empties the list and creates the 13 recap columns with their look; no rows remain.
     void PrepareRecapList();
-    // One row per item line of "C:\POS\Brindlemoor_Sales_Recap.csv", in file order. When the
-    // file cannot be read: the message " Sales definition file missing" and no rows.
+    // One row per item line of "C:\POS\Brindlemoor_Sales_Recap.csv", in file order, in the
+    // list and as the table the next ScanQueueFiles counts into. When the file cannot be read:
+    // the message " Sales definition file missing" and no rows.
     void LoadSalesDefinitions();
     // Whether the last LoadSalesDefinitions could open the definition file; a recap without
     // it has no rows, and a batch run must not put such a recap in place of a real one.
@@ -120,14 +128,17 @@ class CReportsDlg : public Dialog {
     // widens the column to the text's width plus 15 pixels when it is narrower.
     void SetRecapCell(int row, int column, std::string_view text);
     // Counts the queue files of the chosen range, in calendar order, into the rows' Sold and
-    // Day cells, then computes the total units; the list is filled once, at the end.
-    void ScanQueueFiles();
+    // Day cells, then computes the total units; the list is filled once, at the end. A scan
+    // that takes more than a moment shows its progress; false when the person cancelled it,
+    // which leaves the session and the list's rows untouched by it.
+    bool ScanQueueFiles();
+    // A click on the heading of a recap column: the session's order (Session().Order()) is
+    // sorted by it, and the list shows the rows in that order.
+    void OnSortRecap(int column);
     // The recap as the last scan left it, on plain data (recap/recap_session.h): its range,
     // scans, notes, comparisons and table. The views read it from here.
     RecapSession& Session() { return m_session; }
     const RecapSession& Session() const { return m_session; }
-    // The store the recap reads from, as the start-up found it.
-    StoreContext Store() const;
     // What the last scan found of its range, one note a line (recap/range_scan.h's
     // RangeNotes); the notes line shows them under whatever Write File or Print Display says.
     const std::vector<std::string>& RangeNotesOfScan() const { return m_session.Notes(); }
@@ -155,7 +166,7 @@ class CReportsDlg : public Dialog {
     void OnClickEveryDay();
     // What the every-day view prints from this dialog: location lines and the chosen dates.
     RecapDaysHeadings DaysHeadings() const {
-        return {m_strLocation1, m_strLocation2, m_strStartDate, m_strStopDate};
+        return {m_store.locationLines[0], m_store.locationLines[1], m_strStartDate, m_strStopDate};
     }
     // Writes the recap file and says on the notes line where it went; when it cannot be
     // written, a message says why and the earlier file stays as it was.
@@ -167,9 +178,9 @@ class CReportsDlg : public Dialog {
     // "C:\pos\Recap%s%s.csv" of the store number and the start date's queue file name.
     std::string RecapFilePath() const;
     // Writes the recap file's content to `path` (a Windows path, or a path of this host): the
-    // header line, then rows 0 to m_nItemCount - 1 in the list's order, each cell followed by
-    // a comma and one more comma at the end. The file is replaced whole or not at all; the
-    // result says why not.
+    // header line, then the session's rows in the order the list shows them, each cell
+    // followed by a comma and one more comma at the end. The file is replaced whole or not at
+    // all; the result says why not.
     Status WriteRecapTable(std::string_view path) const;
     // Writes the recap file and, only when it was written, hands it to the printing program;
     // otherwise the same message as Write File's, and nothing is printed.
@@ -196,6 +207,9 @@ class CReportsDlg : public Dialog {
     // Tells that the recap file m_strRecapFile was not written, and so the recap not `action`:
     // on the notes line and in a message.
     void TellRecapFileFailure(std::string_view action, const Status& status);
+    StoreContext m_store;
+    // The rows as the definitions start them, which ScanQueueFiles counts into.
+    std::vector<RecapRowCells> m_definitionRows;
     RecapSession m_session;
     bool m_bDefinitionsRead = false;
 };

@@ -27,8 +27,8 @@ void CReportsDlg::OnClickPrintDisplay() {
 }
 
 std::string CReportsDlg::BuildPrintParameters(std::string_view title, std::string_view file) const {
-    return RecapPrintParameters(
-        file, {title, m_strLocation1, m_strLocation2, m_strStartDate, m_strStopDate});
+    return RecapPrintParameters(file, {title, m_store.locationLines[0], m_store.locationLines[1],
+                                       m_strStartDate, m_strStopDate});
 }
 
 Status CReportsDlg::RunPrintTool() {

@@ -13,45 +13,58 @@
 
 #include "app/reports_dlg.h"
 #include "framework/backend.h"
+#include "framework/progress.h"
 
 namespace tolvane {
 
-StoreContext CReportsDlg::Store() const {
-    StoreContext store;
-    store.serverName = m_strServerName;
-    store.serverIsLocal = m_bServerIsLocal;
-    store.rootDirectory = m_strRootDir;
-    store.queueDirectory = m_strBDriveDir;
-    store.storeNumber = m_strStoreNumber;
-    store.locationLines = {m_strLocation1, m_strLocation2, m_strLocation3, m_strLocation4};
-    return store;
-}
-
-void CReportsDlg::ScanQueueFiles() {
+bool CReportsDlg::ScanQueueFiles() {
     CWaitCursor wait;
-    std::vector<RecapRowCells> rows(m_nItemCount > 0 ? m_nItemCount : 0);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        for (int column = 0; column < kRecapColumnCount; ++column) {
-            rows[row].cells[column] = m_List.GetItemText(row, column);
-        }
+    // A year of files over the LAN takes a while: the person sees how far it is and may stop.
+    // The window is painted meanwhile; its list, not counted yet, is kept out of sight rather
+    // than show its rows without their sales.
+    const bool listShown = m_List.IsWindowVisible();
+    CProgress progress(this, [this] { m_List.ShowWindow(false); });
+    // Each scan starts from the definitions' rows: a scan again counts the range once, not
+    // onto the counts of the last.
+    const bool whole =
+        m_session.Run(m_store, m_strStartQueueFile, m_strStopQueueFile, m_definitionRows,
+                      [&progress](int file, int total) {
+                          return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+                      });
+    if (progress.Shown()) {
+        m_List.ShowWindow(listShown);
     }
-    m_session.Run(Store(), m_strStartQueueFile, m_strStopQueueFile, std::move(rows));
+    if (!whole) {
+        return false;
+    }
     m_stcRecapDays.SetWindowText(DayColumnsText(m_session.Scan()));
 
-    // Only the cells the count changed are written again, so that a column is widened for
-    // exactly the texts it shows.
+    // The list holds the definitions' rows in their order, as the session's table does. Only
+    // the cells the count changed are written again, so that a column is widened for exactly
+    // the texts it shows.
     m_List.SetRedraw(false);
     const std::vector<RecapRowCells>& counted = m_session.Rows();
-    for (int row = 0; row < static_cast<int>(counted.size()); ++row) {
+    const int shown = std::min(static_cast<int>(counted.size()), m_List.GetItemCount());
+    for (int row = 0; row < shown; ++row) {
         for (int column = 0; column < kRecapColumnCount; ++column) {
             const std::string& text = counted[row].cells[column];
             if (text != m_List.GetItemText(row, column)) {
-                SetRecapCell(row, column, text);
+                m_List.SetItemText(row, column, text);
+                m_List.FitColumnTo(column, text);
             }
         }
     }
     m_List.SetRedraw(true);
     ShowRecapNotes("");
+    return true;
+}
+
+void CReportsDlg::OnSortRecap(int column) {
+    m_session.SortBy(column);
+    // Each row's item data is its index in the table (the definitions put it there), so the
+    // rows move with their cells and selection into the session's order.
+    const RowOrder& order = m_session.Order();
+    m_List.ShowInOrder(order.Rows(), order.SortColumn(), order.SortAscending());
 }
 
 }  // namespace tolvane

@@ -1,4 +1,4 @@
-// Write File: the recap table as it stands in the list, in its order, goes to the recap file
+// Write File: the recap session's table, in the order the list shows it, goes to the recap file
 // (recap/recap_file.h), and the notes line says where it went or why it did not.
 #include <string>
 #include <vector>
@@ -30,18 +30,12 @@ Status CReportsDlg::WriteRecapFile() {
 }
 
 std::string CReportsDlg::RecapFilePath() const {
-    return RecapFileName(m_strStoreNumber, m_strStartQueueFile);
+    return RecapFileName(m_store.storeNumber, m_strStartQueueFile);
 }
 
 Status CReportsDlg::WriteRecapTable(std::string_view path) const {
-    // The cells are read in the list's order, which is what the person sees after a sort.
-    std::vector<RecapFileRow> rows(m_nItemCount > 0 ? m_nItemCount : 0);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        for (int column = 0; column < kRecapColumnCount; ++column) {
-            rows[row][column] = m_List.GetItemText(row, column);
-        }
-    }
-    return WriteRecapRows(path, rows);
+    // The session's order is the one the list shows: what the person sees after a sort.
+    return WriteRecapRows(path, m_session.FileRowsInOrder());
 }
 
 }  // namespace tolvane

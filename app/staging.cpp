@@ -31,7 +31,7 @@ void CReportsDlg::StageFiles() {
         AfxMessageBox("Report CREATE failed-- C:\\report DIR");
     }
 
-    const std::string pos = m_strRootDir + "POS\\";
+    const std::string pos = m_store.rootDirectory + "POS\\";
 
     const char* orderFile = "C:\\report\\ORDERW.QUE";
     if (FileExists(orderFile)) {
@@ -52,7 +52,7 @@ void CReportsDlg::StageFiles() {
         CopyFileTo(pos + "POS-B.xxx", "C:\\REPORT\\POS-B.xxx", false);
     }
 
-    const std::string store = m_strRootDir + "Store";
+    const std::string store = m_store.rootDirectory + "Store";
     if (!DirectoryExists(store) && !MakeDirectory(store)) {
         AfxMessageBox("Store CREATE failed-- C:\\Store DIR");
         return;

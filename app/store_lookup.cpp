@@ -6,17 +6,8 @@
 namespace tolvane {
 
 Status CReportsDlg::LookUpStoreLocation() {
-    StoreContext store = Store();
-    Status status = LookUpStore(m_openKeyedFile, &store);
-    if (!status.ok()) {
-        return status;  // the lines stay blank and the store number empty
-    }
-    m_strStoreNumber = store.storeNumber;
-    m_strLocation1 = store.locationLines[0];
-    m_strLocation2 = store.locationLines[1];
-    m_strLocation3 = store.locationLines[2];
-    m_strLocation4 = store.locationLines[3];
-    return status;
+    // On a failure the number and lines stay as they were: empty and blank after StartUp.
+    return LookUpStore(m_openKeyedFile, &m_store);
 }
 
 }  // namespace tolvane

@@ -102,14 +102,11 @@ int Main(int argc, char** argv) {
     int rows = argc > 3 ? std::atoi(argv[3]) : 500;
 
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "tolvane_recap_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string made = MakeBenchDrive("tolvane_recap_bench_");
+    if (made.empty()) {
         return 1;
     }
-    const fs::path root = pattern;
-    setenv("TOLVANE_DRIVE_C", (root / "drive_c").c_str(), 1);
-    setenv("TOLVANE_UNC_ROOT", (root / "unc").c_str(), 1);
+    const fs::path root = made;
 
     const Date first{2012, 1, 1};
     std::printf("Generating %d queue files of %d lines and %d definition rows in %s ...\n", days,
@@ -185,8 +182,7 @@ int Main(int argc, char** argv) {
     Timing compared = recapAndView(yearOptions);
 
     CReportsDlg plain;
-    plain.m_strRootDir = program.m_strRootDir;
-    plain.m_strBDriveDir = program.m_strBDriveDir;
+    plain.UseStore(program.Store());
     plain.m_strStartQueueFile = program.m_strStartQueueFile;
     plain.m_strStopQueueFile = program.m_strStopQueueFile;
     Timing cellByCell = Measure([&] {

@@ -1,5 +1,7 @@
 #include "recap_bench_data.h"
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +109,19 @@ RecapBenchData WriteRecapBenchData(const std::string& driveC, const Date& first,
         data.bytes += static_cast<long long>(bytes.size());
     }
     return data;
+}
+
+std::string MakeBenchDrive(const char* prefix) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return {};
+    }
+    const fs::path root = pattern;
+    setenv("TOLVANE_DRIVE_C", (root / "drive_c").c_str(), 1);
+    setenv("TOLVANE_UNC_ROOT", (root / "unc").c_str(), 1);
+    return pattern;
 }
 
 }  // namespace tolvane

@@ -18,6 +18,10 @@ struct RecapBenchData {
 // queue file per day from `first`, each of `lines` record lines of 128 bytes: item sales,
 // voids, other line types, quantities that are no count, PLUs that no row has, and a few
 // short lines. The same arguments always give the same files.
+// Makes a new temporary directory named from `prefix` and points TOLVANE_DRIVE_C and
+// TOLVANE_UNC_ROOT at its drive_c/ and unc/; empty, with a message, when it cannot be made.
+std::string MakeBenchDrive(const char* prefix);
+
 RecapBenchData WriteRecapBenchData(const std::string& driveC, const Date& first, int dayCount,
                                    int lines, int rows);
 

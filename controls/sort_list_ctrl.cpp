@@ -1,51 +1,16 @@
 #include "controls/sort_list_ctrl.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "framework/backend.h"
-#include "host/text.h"
+#include "host/row_order.h"
 
 namespace tolvane {
 namespace {
 
 const std::string kEmpty;
-
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A whole number as a sign and its digits without leading zeros, so that values compare by
-// length and then digit by digit, with no limit on their size. Zero has no digits and no sign.
-struct WholeNumber {
-    bool negative = false;
-    std::string_view digits;
-};
-
-WholeNumber SplitNumber(std::string_view text) {
-    WholeNumber number;
-    text = Trim(text);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        number.negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.front() == '0') {
-        text.remove_prefix(1);
-    }
-    number.digits = text;
-    if (number.digits.empty()) {
-        number.negative = false;  // -0 is 0
-    }
-    return number;
-}
-
-int CompareMagnitudes(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    int order = a.compare(b);
-    return (order > 0) - (order < 0);
-}
 
 const std::string& CellText(const std::vector<std::string>& cells, int column) {
     return column < static_cast<int>(cells.size()) ? cells[column] : kEmpty;
@@ -289,69 +254,94 @@ void CSortListCtrl::PreSubclassWindow() {
 }
 
 int CSortListCtrl::CompareTexts(std::string_view a, std::string_view b) {
-    return CompareNoCase(a, b);
+    return CompareCellTexts(a, b);
 }
 
 bool CSortListCtrl::IsWholeNumber(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        text.remove_prefix(1);
-    }
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    return tolvane::IsWholeNumber(text);
 }
 
 int CSortListCtrl::CompareNumbers(std::string_view a, std::string_view b) {
-    bool blankA = Trim(a).empty();
-    bool blankB = Trim(b).empty();
-    if (blankA || blankB) {
-        return blankA == blankB ? 0 : (blankA ? -1 : 1);
+    return CompareCellNumbers(a, b);
+}
+
+std::vector<std::string_view> CSortListCtrl::ColumnCells(int column) const {
+    std::vector<std::string_view> cells;
+    cells.reserve(m_rows.size());
+    for (const Row& row : m_rows) {
+        cells.push_back(CellText(row.cells, column));
     }
-    WholeNumber x = SplitNumber(a);
-    WholeNumber y = SplitNumber(b);
-    if (x.negative != y.negative) {
-        return x.negative ? -1 : 1;
-    }
-    int order = CompareMagnitudes(x.digits, y.digits);
-    return x.negative ? -order : order;
+    return cells;
 }
 
 CSortListCtrl::SortKind CSortListCtrl::ColumnSortKind(int column) const {
-    // The whole column decides, not each pair of cells: a comparison that took two numbers by
-    // value and a number and a word by text would order no list consistently.
-    bool anyNumber = false;
-    for (const Row& row : m_rows) {
-        const std::string& text = CellText(row.cells, column);
-        if (IsWholeNumber(text)) {
-            anyNumber = true;
-        } else if (!Trim(text).empty()) {
-            return SortKind::kText;
-        }
+    return ColumnCellKind(ColumnCells(column));
+}
+
+void CSortListCtrl::SetSortHandler(std::function<void(int column)> handler) {
+    m_sortHandler = std::move(handler);
+}
+
+bool CSortListCtrl::ShowInOrder(const std::vector<std::size_t>& order, int sortColumn,
+                                bool ascending) {
+    const std::size_t count = m_rows.size();
+    if (order.size() != count) {
+        return false;
     }
-    return anyNumber ? SortKind::kNumber : SortKind::kText;
+    // Where each item data stands now; every one must be a row of the owner's table, once.
+    std::vector<std::size_t> at(count, count);
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::size_t data = m_rows[row].data;
+        if (data >= count || at[data] != count) {
+            return false;
+        }
+        at[data] = row;
+    }
+    std::vector<bool> named(count, false);
+    for (std::size_t index : order) {
+        if (index >= count || named[index]) {
+            return false;
+        }
+        named[index] = true;
+    }
+    std::vector<Row> arranged;
+    arranged.reserve(count);
+    for (std::size_t index : order) {
+        arranged.push_back(std::move(m_rows[at[index]]));
+    }
+    m_rows = std::move(arranged);
+    m_nSortColumn = sortColumn;
+    m_bSortAscending = ascending;
+    Announce(ControlChange::kListReset);
+    return true;
+}
+
+void CSortListCtrl::SetSortIndicator(int column, bool ascending) {
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    Announce(ControlChange::kListReset);
 }
 
 void CSortListCtrl::OnColumnClick(int column) {
-    const SortKind kind = ColumnSortKind(column);
-    if (column == m_nSortColumn) {
-        m_bSortAscending = !m_bSortAscending;
-    } else {
-        // A column's first sort, whatever was sorted before, puts the largest number on top
-        // (the recap's Sold, the sheet's counts: where a manager looks for the best seller);
-        // texts run from A.
-        m_bSortAscending = kind == SortKind::kText;
+    if (m_sortHandler) {
+        m_sortHandler(column);
+        return;
     }
+    const std::vector<std::string_view> cells = ColumnCells(column);
+    const SortKind kind = ColumnCellKind(cells);
+    m_bSortAscending = AscendingAfterClick(column, kind, m_nSortColumn, m_bSortAscending);
     m_nSortColumn = column;
-    // Every sort first numbers the rows in their present order, so each row's item data is
-    // the display index it had just before the sort.
-    for (int row = 0; row < GetItemCount(); ++row) {
-        m_rows[row].data = static_cast<std::uint32_t>(row);
+    std::vector<std::size_t> order(m_rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    SortByCells(cells, kind, m_bSortAscending, &order);
+    // Each row's item data becomes the display index it had just before the sort.
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t index : order) {
+        sorted.push_back(std::move(m_rows[index]));
+        sorted.back().data = static_cast<std::uint32_t>(index);
     }
-    const auto compare = kind == SortKind::kNumber ? &CompareNumbers : &CompareTexts;
-    // A stable sort keeps rows that compare equal in their present order.
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        int order = compare(CellText(a.cells, column), CellText(b.cells, column));
-        return m_bSortAscending ? order < 0 : order > 0;
-    });
+    m_rows = std::move(sorted);
     Announce(ControlChange::kListReset);
 }
 

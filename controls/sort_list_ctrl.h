@@ -7,12 +7,15 @@
 //
 // This class is the list's data and behaviour. A backend shows it (a Qt table view) or only
 // keeps it (tests); it learns of every change through the observer.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/list_control.h"
+#include "host/row_order.h"
 
 namespace tolvane {
 
@@ -89,24 +92,31 @@ class CSortListCtrl : public ListControl {
     // Binding to its dialog makes that choice from the current backend's system colours.
     void PreSubclassWindow() override;
 
-    // Header click: sorts by `column`. A click on a column not sorted by runs numbers from the
-    // largest down and texts from A up; a repeated click on the same column reverses the order.
-    // Emptying the list or deleting the sorted column ends the sort (SortColumn() is -1).
+    // Header click: sorts by `column` (host/row_order.h). A click on a column not sorted by
+    // runs numbers from the largest down and texts from A up; a repeated click on the same
+    // column reverses the order. Emptying the list or deleting the sorted column ends the sort
+    // (SortColumn() is -1). With a sort handler the click goes to it instead.
     void OnColumnClick(int column) override;
     int SortColumn() const override { return m_nSortColumn; }
     bool SortAscending() const override { return m_bSortAscending; }
+    // A list that shows a table its owner keeps, in an order the owner keeps over it: a click
+    // on a heading goes to `handler`, which sorts its own order and shows the rows in it
+    // (ShowInOrder). An empty handler gives the sorting back to the list.
+    void SetSortHandler(std::function<void(int column)> handler);
+    // Shows the rows in the owner's order: display row i becomes the row whose item data is
+    // order[i], its cells and selection with it, and the arrow stands over `sortColumn` (-1:
+    // none) in this direction. False, and nothing changes, unless `order` names each row's
+    // item data once.
+    bool ShowInOrder(const std::vector<std::size_t>& order, int sortColumn, bool ascending);
+    // The arrow alone: the rows as shown are sorted by `column` (-1: by none).
+    void SetSortIndicator(int column, bool ascending);
 
-    // How a column's cells compare: kNumber when every cell that is not blank holds a whole
-    // number and at least one does, kText otherwise (an empty column, or any other text).
-    enum class SortKind { kText, kNumber };
+    // How a column's cells compare (host/row_order.h's CellKind).
+    using SortKind = CellKind;
     SortKind ColumnSortKind(int column) const;
-    // Blanks, an optional sign, one or more digits, blanks.
+    // The comparisons of host/row_order.h, under the names the list has always had.
     static bool IsWholeNumber(std::string_view text);
-    // Case-insensitive byte comparison of two cell texts (only A-Z fold to a-z): negative, zero
-    // or positive.
     static int CompareTexts(std::string_view a, std::string_view b);
-    // Compares two cells of a number column by value, however many digits they have; a blank
-    // cell sorts before every number. Both texts must be blank or whole numbers.
     static int CompareNumbers(std::string_view a, std::string_view b);
 
     // The first `count` columns name a row (an item's product, PLU and description): a backend
@@ -130,6 +140,8 @@ class CSortListCtrl : public ListControl {
     };
 
     void Announce(ControlChange change, int row = -1, int column = -1);
+    // The cells of `column` in the rows' present order.
+    std::vector<std::string_view> ColumnCells(int column) const;
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
@@ -144,6 +156,7 @@ class CSortListCtrl : public ListControl {
     int m_nFrozenColumns = 0;
     bool m_bRedraw = true;
     const TextMeasure* m_pMeasure = nullptr;
+    std::function<void(int column)> m_sortHandler;
 };
 
 }  // namespace tolvane

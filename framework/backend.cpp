@@ -22,6 +22,10 @@ WaitResult UiBackend::WaitForProcess(Process& process, int timeoutMs, int* exitC
     return tolvane::WaitForProcess(process, timeoutMs, exitCode);
 }
 
+std::unique_ptr<ProgressBox> UiBackend::OpenProgressBox(Dialog*) {
+    return nullptr;
+}
+
 UiBackend& CurrentBackend() {
     return g_backend != nullptr ? *g_backend : DefaultBackend();
 }

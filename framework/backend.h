@@ -3,6 +3,7 @@
 // cursor and the system colours. The Qt backend gives a person real windows; the headless
 // backend keeps everything in memory for tests. The headless backend is in force until a
 // program installs another.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ struct QuestionButtons {
     std::string_view yes;
     std::string_view no;
     std::string_view cancel;
+};
+
+// The box of a long job (framework/progress.h): what the job does, how far it is, and a Cancel
+// button. It closes when it is destroyed.
+class ProgressBox {
+  public:
+    virtual ~ProgressBox() = default;
+    // Shows `text` and that `done` parts of `total` are done, and keeps the program's windows
+    // painted. False once the person has asked to cancel: the Cancel button, Escape, or the
+    // box's close.
+    virtual bool Update(std::string_view text, int done, int total) = 0;
 };
 
 // System colour indexes.
@@ -60,6 +72,10 @@ class UiBackend {
     // frozen), and a tap or key on a window meanwhile draws the eye to it. This one only waits.
     virtual WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode,
                                       std::string_view cue);
+    // Opens the box of a long job over `owner`'s window (the top window for nullptr). While it
+    // is open the person can do nothing but cancel the job. Where nothing is shown there is no
+    // box (nullptr), and the job runs to its end.
+    virtual std::unique_ptr<ProgressBox> OpenProgressBox(Dialog* owner);
 };
 
 UiBackend& CurrentBackend();

@@ -68,6 +68,33 @@ WaitResult HeadlessBackend::WaitForProcess(Process& process, int timeoutMs, int*
     return UiBackend::WaitForProcess(process, timeoutMs, exitCode, cue);
 }
 
+class HeadlessBackend::RecordingProgressBox : public ProgressBox {
+  public:
+    explicit RecordingProgressBox(HeadlessBackend& backend) : m_backend(backend) {
+        ++m_backend.m_nProgressOpened;
+        ++m_backend.m_nProgressOpen;
+    }
+    ~RecordingProgressBox() override { --m_backend.m_nProgressOpen; }
+
+    bool Update(std::string_view text, int, int) override {
+        m_backend.m_progressTexts.emplace_back(text);
+        m_bCancelled =
+            m_bCancelled || (!m_backend.m_cancelAt.empty() && text == m_backend.m_cancelAt);
+        return !m_bCancelled;
+    }
+
+  private:
+    HeadlessBackend& m_backend;
+    bool m_bCancelled = false;
+};
+
+std::unique_ptr<ProgressBox> HeadlessBackend::OpenProgressBox(Dialog*) {
+    if (!m_bProgressBoxes) {
+        return nullptr;
+    }
+    return std::make_unique<RecordingProgressBox>(*this);
+}
+
 COLORREF HeadlessBackend::GetSysColor(int index) const {
     auto found = m_sysColors.find(index);
     if (found != m_sysColors.end()) {

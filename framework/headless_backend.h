@@ -18,6 +18,7 @@ namespace tolvane {
 
 class HeadlessBackend : public UiBackend {
   public:
+    class RecordingProgressBox;
     struct Message {
         std::string text;
         std::string title;
@@ -58,6 +59,21 @@ class HeadlessBackend : public UiBackend {
     // The cues of the waits so far, in order (empty for a wait without one).
     const std::vector<std::string>& WaitCues() const { return m_waitCues; }
 
+    // No box, as where nothing is shown, unless the test asked for them with
+    // RecordProgressBoxes: then a box that records what it shows in ProgressTexts() and
+    // answers as the person told by CancelProgressAt. (A test that does not look for a box
+    // then never meets one, however slow the machine.)
+    std::unique_ptr<ProgressBox> OpenProgressBox(Dialog* owner) override;
+    void RecordProgressBoxes() { m_bProgressBoxes = true; }
+    // The person presses Cancel when a progress box shows `text`; that update and every later
+    // one of the box answers that the job is cancelled.
+    void CancelProgressAt(std::string_view text) { m_cancelAt = std::string(text); }
+    // The texts progress boxes have shown, in order.
+    const std::vector<std::string>& ProgressTexts() const { return m_progressTexts; }
+    // How many progress boxes were opened, and how many of them are open now.
+    int ProgressBoxesOpened() const { return m_nProgressOpened; }
+    int ProgressBoxesOpen() const { return m_nProgressOpen; }
+
     void SetSysColor(int index, COLORREF color) { m_sysColors[index] = color; }
 
     const std::vector<Message>& Messages() const { return m_messages; }
@@ -87,6 +103,11 @@ class HeadlessBackend : public UiBackend {
     std::vector<int> m_modalRuns;
     std::map<int, COLORREF> m_sysColors;
     std::vector<std::string> m_waitCues;
+    bool m_bProgressBoxes = false;
+    std::string m_cancelAt;
+    std::vector<std::string> m_progressTexts;
+    int m_nProgressOpened = 0;
+    int m_nProgressOpen = 0;
     int m_nWaitDepth = 0;
     int m_nWaitShows = 0;
 };

@@ -75,18 +75,19 @@ void CheckServer(const std::string& line) {
     CReportsDlg dialog;
     const bool local = dialog.ResolveServer(line);
     SetComputerNameSource({});
-    const std::string& server = dialog.m_strServerName;
+    const std::string& server = dialog.Store().serverName;
     for (char c : server) {
         // The store identifier is read from the same words: a blank inside the server name
         // would make the two readings disagree.
         FUZZ_CHECK(!IsCommandLineSpace(c), "server \"" + server + "\"");
     }
+    const std::string& root = dialog.Store().rootDirectory;
     if (local) {
-        FUZZ_CHECK(dialog.m_strRootDir == "C:\\", "a local root of " + dialog.m_strRootDir);
+        FUZZ_CHECK(root == "C:\\", "a local root of " + root);
         return;
     }
-    FUZZ_CHECK(dialog.m_strRootDir == "\\\\" + server + "\\C\\", "root " + dialog.m_strRootDir);
-    const std::string host = HostPath(dialog.m_strRootDir);
+    FUZZ_CHECK(root == "\\\\" + server + "\\C\\", "root " + root);
+    const std::string host = HostPath(root);
     FUZZ_CHECK(fuzz::IsWithin(host, UncRoot()), "server root outside the UNC root: " + host);
 }
 

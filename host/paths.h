@@ -37,6 +37,12 @@ namespace tolvane {
 // gives an empty string.
 std::string HostPath(std::string_view windowsPath);
 
+// A host path as a library that opens files by UTF-8 names (SQLite) must be given it: on
+// Windows the path's Windows-1252 bytes as UTF-8, each byte the character that the wide file
+// calls give it, so that the library opens the file that the program names; on POSIX systems
+// the bytes as they are, which the system takes as they are.
+std::string Utf8FileName(std::string_view hostPath);
+
 // The directory that stands for drive C: on this host (no trailing separator; on Windows "C:\"
 // itself unless TOLVANE_DRIVE_C is set).
 std::string DriveCRoot();

@@ -208,4 +208,8 @@ std::string HostPath(std::string_view windowsPath) {
     return host;
 }
 
+std::string Utf8FileName(std::string_view hostPath) {
+    return std::string(hostPath);
+}
+
 }  // namespace tolvane

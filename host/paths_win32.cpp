@@ -7,6 +7,7 @@
 #include "host/paths.h"
 #include "host/text.h"
 #include "host/win32_wide.h"
+#include "host/windows_1252.h"
 
 namespace tolvane {
 
@@ -164,6 +165,15 @@ std::string HostPath(std::string_view windowsPath) {
         return Normalized(joined.substr(0, 2), std::string_view(joined).substr(2), 0);
     }
     return Normalized(std::move(base), rest, fixedCount);
+}
+
+std::string Utf8FileName(std::string_view hostPath) {
+    std::string name;
+    name.reserve(hostPath.size());
+    for (const char16_t unit : Windows1252ToUtf16(hostPath)) {
+        AppendUtf8(unit, &name);  // the code page has no character beyond 16 bits
+    }
+    return name;
 }
 
 }  // namespace tolvane

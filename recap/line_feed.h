@@ -4,6 +4,7 @@
 // at a time, instead of searching each line for its line feed.
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #include <emmintrin.h>
@@ -41,6 +42,36 @@ inline bool IsLineOfSize(const char* at, std::size_t size) {
 #else
     return std::memchr(at, '\n', size) == at + size - 1;
 #endif
+}
+
+// Calls line(at, length) for every line of `lines`, each ending at a line feed (the last one
+// may have none); a carriage return before a line feed is no part of its line. The loop of the
+// whole scan: a line is taken to be as long as the one before it, as records are, and only
+// when that is wrong is it searched for its end.
+template <class Line>
+inline void ForEachLine(std::string_view lines, Line line) {
+    const char* at = lines.data();
+    const char* end = at + lines.size();
+    std::size_t guess = 0;  // size of the last line, line feed included
+    while (at < end) {
+        std::size_t left = static_cast<std::size_t>(end - at);
+        const char* lineEnd;
+        bool hasLineFeed = true;
+        if (guess >= kMinGuessedLineSize && guess <= left && IsLineOfSize(at, guess)) {
+            lineEnd = at + guess - 1;
+        } else {
+            const void* lf = std::memchr(at, '\n', left);
+            hasLineFeed = lf != nullptr;
+            lineEnd = hasLineFeed ? static_cast<const char*>(lf) : end;
+            guess = static_cast<std::size_t>(lineEnd - at) + 1;
+        }
+        std::size_t length = static_cast<std::size_t>(lineEnd - at);
+        if (hasLineFeed && length > 0 && at[length - 1] == '\r') {
+            --length;
+        }
+        line(at, length);
+        at = lineEnd + 1;
+    }
 }
 
 }  // namespace tolvane

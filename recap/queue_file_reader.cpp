@@ -24,6 +24,8 @@ bool QueueFileReader::Open(std::string_view path) {
     m_begin = 0;
     m_end = 0;
     m_bEof = false;
+    m_bFailed = false;
+    m_nBytesRead = 0;
     m_bSkipping = false;
     return true;
 }
@@ -54,10 +56,12 @@ bool QueueFileReader::Fill() {
         if (std::ferror(m_file)) {
             // A failed read ends the file; a half-read line is not handed out.
             m_begin = m_end = 0;
+            m_bFailed = true;
         }
         return false;
     }
     m_end += got;
+    m_nBytesRead += got;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Reads a queue file in large blocks of whole lines. The recap's scan looks at every line of
 // a year of queue files, hundreds of megabytes; taking the lines a block at a time, instead of
 // one call per line, keeps the scan close to the speed of the reads themselves.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,10 @@ class QueueFileReader {
     // feed, the rest of it skipped: the scan reads no character that far into a line.
     // False at the end of the file or on a read error.
     bool ReadBlock(std::string_view* block);
+    // True when a read failed since Open: the lines handed out are only part of the file.
+    bool Failed() const { return m_bFailed; }
+    // The bytes read from the file since Open.
+    std::uint64_t BytesRead() const { return m_nBytesRead; }
 
     static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
@@ -39,6 +44,8 @@ class QueueFileReader {
     std::size_t m_begin = 0;           // first unread byte
     std::size_t m_end = 0;             // one past the last byte read
     bool m_bEof = false;
+    bool m_bFailed = false;
+    std::uint64_t m_nBytesRead = 0;
     bool m_bSkipping = false;  // passing over the rest of a line longer than the buffer
 };
 

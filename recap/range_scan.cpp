@@ -87,22 +87,34 @@ std::vector<Date> DatesOfRange(const Date& start, const Date& stop) {
 namespace {
 
 // Reads each of `names` once through `counts` into `tally`: file by file, the first file as
-// day 1, or with `oneDay` every file as day 1.
-std::vector<RangeFile> ReadFiles(std::string_view directory, std::vector<std::string> names,
-                                 const std::vector<std::string_view>& plus,
-                                 const QueueCounts& counts, bool oneDay, SalesTally* tally) {
-    std::vector<RangeFile> files;
-    files.reserve(names.size());
+// day 1, or with `oneDay` every file as day 1. False, with no file and an empty tally, when
+// `progress` stopped it.
+bool ReadFiles(std::string_view directory, std::vector<std::string> names,
+               const std::vector<std::string_view>& plus, const QueueCounts& counts,
+               const ScanProgress& progress, bool oneDay, std::vector<RangeFile>* files,
+               SalesTally* tally) {
+    files->clear();
+    files->reserve(names.size());
     tally->Reset(plus, oneDay ? 1 : static_cast<int>(names.size()));
+    const int total = static_cast<int>(names.size());
     for (std::string& name : names) {
+        if (progress && !progress(static_cast<int>(files->size()) + 1, total)) {
+            // Half a range would pass for a whole one with fewer sales. What the files read so
+            // far gave is still kept by the counts (a history records them).
+            counts.Finish();
+            *files = {};
+            *tally = SalesTally();
+            return false;
+        }
         RangeFile file;
         file.date = QueueFileDate(name);
-        int day = oneDay ? 1 : static_cast<int>(files.size()) + 1;
+        int day = oneDay ? 1 : static_cast<int>(files->size()) + 1;
         file.read = counts.Count(std::string(directory) + name, day, tally);
         file.name = std::move(name);
-        files.push_back(std::move(file));
+        files->push_back(std::move(file));
     }
-    return files;
+    counts.Finish();
+    return true;
 }
 
 class PosQueueFileCounts : public QueueCounts {
@@ -112,21 +124,45 @@ class PosQueueFileCounts : public QueueCounts {
     }
 };
 
+const QueueCounts* g_installedCounts = nullptr;
+
 }  // namespace
 
-const QueueCounts& QueueFileCounts() {
+const QueueCounts& PlainQueueFileCounts() {
     static const PosQueueFileCounts counts;
     return counts;
 }
 
-void RangeScan::Run(std::string_view directory, std::vector<std::string> names,
-                    const std::vector<std::string_view>& plus, const QueueCounts& counts) {
-    m_files = ReadFiles(directory, std::move(names), plus, counts, false, &m_tally);
+std::string ReadingQueueFilesText(int file, int total) {
+    return "Reading queue files " + std::to_string(file) + " of " + std::to_string(total);
 }
 
-void PeriodTotals::Run(std::string_view directory, std::vector<std::string> names,
-                       const std::vector<std::string_view>& plus, const QueueCounts& counts) {
-    m_files = ReadFiles(directory, std::move(names), plus, counts, true, &m_tally);
+const QueueCounts& QueueFileCounts() {
+    return g_installedCounts != nullptr ? *g_installedCounts : PlainQueueFileCounts();
+}
+
+void InstallQueueCounts(const QueueCounts* counts) {
+    g_installedCounts = counts;
+}
+
+void AddQueueCountsNotice(std::vector<std::string>* notes) {
+    std::string notice = QueueFileCounts().TakeNotice();
+    if (!notice.empty()) {
+        notes->push_back(std::move(notice));
+    }
+}
+
+bool RangeScan::Run(std::string_view directory, std::vector<std::string> names,
+                    const std::vector<std::string_view>& plus, const QueueCounts& counts,
+                    const ScanProgress& progress) {
+    return ReadFiles(directory, std::move(names), plus, counts, progress, false, &m_files,
+                     &m_tally);
+}
+
+bool PeriodTotals::Run(std::string_view directory, std::vector<std::string> names,
+                       const std::vector<std::string_view>& plus, const QueueCounts& counts,
+                       const ScanProgress& progress) {
+    return ReadFiles(directory, std::move(names), plus, counts, progress, true, &m_files, &m_tally);
 }
 
 bool AnyFileRead(const std::vector<RangeFile>& files) {

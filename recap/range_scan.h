@@ -4,6 +4,7 @@
 // the notes on the range are all taken from it. A compared period keeps only its totals
 // (PeriodTotals). Both read their files through one seam, QueueCounts.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,14 +35,36 @@ std::vector<Date> DatesOfRange(const Date& start, const Date& stop);
 
 // Where a queue file's counts come from: the one seam between the views and the files of a
 // period. Count reads the file `path` (a Windows path) and adds its item sales to day `day` of
-// `tally`; false when the file could not be read, which counts nothing.
+// `tally`; false when the file could not be read, which counts nothing. Finish follows the
+// last Count of a scan.
 class QueueCounts {
   public:
     virtual ~QueueCounts() = default;
     virtual bool Count(std::string_view path, int day, SalesTally* tally) const = 0;
+    // A source that keeps what it read stores it now, all at once.
+    virtual void Finish() const {}
+    // What the person must know of where the counts came from, one sentence, told once
+    // (empty when there is nothing to tell, and after it was taken).
+    virtual std::string TakeNotice() const { return {}; }
 };
-// The POS queue files themselves, counted line by line (recap/queue_scan.h's CountQueueFile).
+// Where the views take the queue files' counts from: the POS queue files themselves, counted
+// line by line (recap/queue_scan.h's CountQueueFile), unless the program installed another
+// source (its sales history) with InstallQueueCounts.
 const QueueCounts& QueueFileCounts();
+// Makes `counts` the source of QueueFileCounts, nullptr the queue files again. Called at
+// start-up, before any view; `counts` must outlive every view.
+void InstallQueueCounts(const QueueCounts* counts);
+// The queue files themselves, whatever is installed.
+const QueueCounts& PlainQueueFileCounts();
+// The installed source's notice (TakeNotice), appended to `notes` when there is one.
+void AddQueueCountsNotice(std::vector<std::string>* notes);
+
+// Told of a scan's files as it goes: before the file `file` (1 for the first) of `total` is
+// read. Answers false to stop the scan there, which leaves nothing of it (a range over the LAN
+// may take the person longer than they mean to wait).
+using ScanProgress = std::function<bool(int file, int total)>;
+// What a scan shows while it reads the file `file` of `total`: "Reading queue files 3 of 366".
+std::string ReadingQueueFilesText(int file, int total);
 
 // The recap's own range, file by file: the Day columns, the every-day view and the notes on
 // the range are taken from it.
@@ -49,10 +72,11 @@ class RangeScan {
   public:
     // Reads the files `names` of `directory` (a Windows path ending in a backslash), given in
     // the order QueueFilesOfRange gives them, each once through `counts`, for the recap rows
-    // whose PLU cell texts are `plus`. Nothing of an earlier scan remains.
-    void Run(std::string_view directory, std::vector<std::string> names,
+    // whose PLU cell texts are `plus`. Nothing of an earlier scan remains. False when
+    // `progress` stopped it: the scan then holds no file and no count.
+    bool Run(std::string_view directory, std::vector<std::string> names,
              const std::vector<std::string_view>& plus,
-             const QueueCounts& counts = QueueFileCounts());
+             const QueueCounts& counts = QueueFileCounts(), const ScanProgress& progress = {});
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }
@@ -76,9 +100,9 @@ class RangeScan {
 class PeriodTotals {
   public:
     // As RangeScan::Run.
-    void Run(std::string_view directory, std::vector<std::string> names,
+    bool Run(std::string_view directory, std::vector<std::string> names,
              const std::vector<std::string_view>& plus,
-             const QueueCounts& counts = QueueFileCounts());
+             const QueueCounts& counts = QueueFileCounts(), const ScanProgress& progress = {});
 
     const std::vector<RangeFile>& Files() const { return m_files; }
     int RowCount() const { return m_tally.RowCount(); }

@@ -80,6 +80,18 @@ std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows) 
     return fileRows;
 }
 
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows,
+                                        const std::vector<std::size_t>& order) {
+    std::vector<RecapFileRow> fileRows(order.size());
+    for (std::size_t shown = 0; shown < order.size(); ++shown) {
+        const RecapRowCells& row = rows[order[shown]];
+        for (int column = 0; column < kRecapColumnCount; ++column) {
+            fileRows[shown][column] = row.cells[column];
+        }
+    }
+    return fileRows;
+}
+
 void RecapSession::Reset() {
     m_startQueueFile.clear();
     m_stopQueueFile.clear();
@@ -87,16 +99,19 @@ void RecapSession::Reset() {
     m_notes.clear();
     m_reached = false;
     m_rows.clear();
+    m_order.Reset(0);
     m_compared.clear();
 }
 
-void RecapSession::Run(const StoreContext& store, std::string_view startQueueFile,
-                       std::string_view stopQueueFile, std::vector<RecapRowCells> rows) {
+bool RecapSession::Run(const StoreContext& store, std::string_view startQueueFile,
+                       std::string_view stopQueueFile, std::vector<RecapRowCells> rows,
+                       const ScanProgress& progress) {
     Reset();
     m_store = store;
     m_startQueueFile = std::string(startQueueFile);
     m_stopQueueFile = std::string(stopQueueFile);
     m_rows = std::move(rows);
+    m_order.Reset(m_rows.size());
     for (RecapRowCells& row : m_rows) {
         row.startSold = row.cells[kRecapColumnSold];
     }
@@ -105,11 +120,29 @@ void RecapSession::Run(const StoreContext& store, std::string_view startQueueFil
     RangeQueueFiles files =
         ListRange(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), &facts);
     m_reached = files.reached;
-    m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus());
+    if (!m_scan.Run(m_store.queueDirectory, std::move(files.names), Plus(), QueueFileCounts(),
+                    progress)) {
+        Reset();
+        return false;
+    }
     m_notes = RangeNotes(facts, m_scan.Files());
+    AddQueueCountsNotice(&m_notes);
     if (files.anyListed) {
         CountIntoTable(m_scan, &m_rows);
     }
+    return true;
+}
+
+void RecapSession::SortBy(int column) {
+    if (column < 0 || column >= kRecapColumnCount) {
+        return;
+    }
+    std::vector<std::string_view> cells;
+    cells.reserve(m_rows.size());
+    for (const RecapRowCells& row : m_rows) {
+        cells.push_back(row.cells[column]);
+    }
+    m_order.ClickColumn(column, cells);
 }
 
 std::vector<Date> RecapSession::Dates() const {
@@ -138,22 +171,34 @@ RangeQueueFiles RecapSession::ListRange(const Date& start, const Date& stop,
 }
 
 const PeriodTotals* RecapSession::Compared(CompareWith with) {
-    Date start;
-    Date stop;
-    if (!ComparedPeriod(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), with,
-                        &start, &stop)) {
+    if (!ReadCompared(with, {})) {
         return nullptr;
     }
     auto found = m_compared.find(with);
-    if (found == m_compared.end()) {
-        RangeNoteFacts facts;
-        RangeQueueFiles files = ListRange(start, stop, &facts);
-        ComparedRead& read = m_compared[with];
-        read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus());
-        read.notes = ComparedNotes(with, facts, read.totals);
-        return &read.totals;
+    return found != m_compared.end() ? &found->second.totals : nullptr;
+}
+
+bool RecapSession::ReadCompared(CompareWith with, const ScanProgress& progress) {
+    Date start;
+    Date stop;
+    // A session without a range (never run, reset, or cancelled) has no period to compare.
+    if (m_startQueueFile.empty() ||
+        !ComparedPeriod(QueueFileDate(m_startQueueFile), QueueFileDate(m_stopQueueFile), with,
+                        &start, &stop) ||
+        m_compared.contains(with)) {
+        return true;
     }
-    return &found->second.totals;
+    RangeNoteFacts facts;
+    RangeQueueFiles files = ListRange(start, stop, &facts);
+    ComparedRead read;
+    if (!read.totals.Run(m_store.queueDirectory, std::move(files.names), Plus(), QueueFileCounts(),
+                         progress)) {
+        return false;
+    }
+    read.notes = ComparedNotes(with, facts, read.totals);
+    AddQueueCountsNotice(&read.notes);
+    m_compared.emplace(with, std::move(read));
+    return true;
 }
 
 std::vector<std::string> RecapSession::ComparedNotesOf(CompareWith with) {

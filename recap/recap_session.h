@@ -5,12 +5,14 @@
 // every-day view and the batch program show it and pass the person's choices to it; none of
 // them keeps a figure of its own.
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/dates.h"
+#include "host/row_order.h"
 #include "host/status.h"
 #include "recap/queue_scan.h"
 #include "recap/range_scan.h"
@@ -47,6 +49,9 @@ void ComputeTotalUnits(std::vector<RecapRowCells>* rows);
 // The cells of `rows` as the recap file writes them (recap/recap_file.h), in the same order;
 // they view the texts of `rows`.
 std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows);
+// The same in the order `order` gives (indexes into `rows`, as RowOrder::Rows holds them).
+std::vector<RecapFileRow> RecapFileRows(const std::vector<RecapRowCells>& rows,
+                                        const std::vector<std::size_t>& order);
 
 class RecapSession {
   public:
@@ -56,9 +61,12 @@ class RecapSession {
     // Counts the range from `startQueueFile` to `stopQueueFile` (queue file names) of `store`
     // into `rows`, the recap table as the sales definitions start it (the Sold cells hold the
     // definitions' starting values). With no queue file in the directory at all the table is
-    // kept as it is: there was nothing to count, and the total units stay empty.
-    void Run(const StoreContext& store, std::string_view startQueueFile,
-             std::string_view stopQueueFile, std::vector<RecapRowCells> rows);
+    // kept as it is: there was nothing to count, and the total units stay empty. `progress`
+    // hears of each queue file before it is read; when it answers false the recap is
+    // cancelled: Run returns false and the session is as after Reset.
+    bool Run(const StoreContext& store, std::string_view startQueueFile,
+             std::string_view stopQueueFile, std::vector<RecapRowCells> rows,
+             const ScanProgress& progress = {});
 
     const std::string& StartQueueFile() const { return m_startQueueFile; }
     const std::string& StopQueueFile() const { return m_stopQueueFile; }
@@ -66,6 +74,15 @@ class RecapSession {
     std::vector<Date> Dates() const;
     // The recap's rows, in the definitions' order.
     const std::vector<RecapRowCells>& Rows() const { return m_rows; }
+    // The order the rows are shown and written in: the definitions' order until the person
+    // sorts them by a column (host/row_order.h), which a new Run or a Reset forgets.
+    const RowOrder& Order() const { return m_order; }
+    // A click on the heading of `column` (0 to kRecapColumnCount - 1) sorts the order by it.
+    void SortBy(int column);
+    // The rows in the order shown, as the recap file writes them; they view the rows' texts.
+    std::vector<RecapFileRow> FileRowsInOrder() const {
+        return RecapFileRows(m_rows, m_order.Rows());
+    }
     const RangeScan& Scan() const { return m_scan; }
     // Whether the queue directory was reached (a server's share may be down).
     bool QueueDirectoryReached() const { return m_reached; }
@@ -73,8 +90,12 @@ class RecapSession {
     const std::vector<std::string>& Notes() const { return m_notes; }
 
     // The compared period's totals, read on first use and kept until the next Run or Reset;
-    // nullptr for CompareWith::kNothing or a reversed range.
+    // nullptr for CompareWith::kNothing, a reversed range or a session without a range.
     const PeriodTotals* Compared(CompareWith with);
+    // Reads the compared period now, unless it was read already, telling `progress` of each
+    // file. False when `progress` cancelled it: nothing of that period is kept, and the next
+    // Compared reads it again.
+    bool ReadCompared(CompareWith with, const ScanProgress& progress);
     // ComparedNotes of that period; none when Compared is nullptr.
     std::vector<std::string> ComparedNotesOf(CompareWith with);
 
@@ -102,6 +123,7 @@ class RecapSession {
     std::vector<std::string> m_notes;
     bool m_reached = false;
     std::vector<RecapRowCells> m_rows;
+    RowOrder m_order;
     std::map<CompareWith, ComparedRead> m_compared;  // the periods read so far
 };
 

@@ -9,30 +9,6 @@
 #include "recap/queue_line.h"
 
 namespace tolvane {
-namespace {
-
-// A PLU of 5 bytes packed into one integer, with bit 40 set so that no PLU packs to 0, the
-// mark of a free table entry.
-std::uint64_t PackPlu(const char* plu) {
-    auto byte = [plu](int i) { return std::uint64_t{static_cast<unsigned char>(plu[i])}; };
-    return byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24) | (byte(4) << 32) |
-           (std::uint64_t{1} << 40);
-}
-
-// The same key for the PLU of a record, which has at least three more characters after it:
-// on a little-endian processor one 8-byte load holds the PLU's bytes in PackPlu's order in its
-// low 40 bits. The key lives only in memory, so the load's byte order is this processor's.
-std::uint64_t PackRecordPlu(const char* plu) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, plu, sizeof bytes);
-        return (bytes & 0xFFFFFFFFFFull) | (std::uint64_t{1} << 40);
-    } else {
-        return PackPlu(plu);
-    }
-}
-
-}  // namespace
 
 bool SalesTally::Build(const std::vector<std::uint64_t>& keys, std::size_t size, int shift) {
     m_keys.assign(size, 0);
@@ -133,14 +109,20 @@ void SalesTally::OpenDay(int day) {
     m_nOpenDay = day;
 }
 
-void SalesTally::Add(std::string_view plu, int quantity, int day) {
-    if (plu.size() != kPluLength || day < 1 || day > m_nDays || m_keys.empty()) {
+void SalesTally::Add(std::string_view plu, std::int64_t quantity, int day) {
+    if (plu.size() == kPluLength) {
+        AddPacked(PackPlu(plu.data()), quantity, day);
+    }
+}
+
+void SalesTally::AddPacked(std::uint64_t plu, std::int64_t quantity, int day) {
+    if (day < 1 || day > m_nDays || m_keys.empty()) {
         return;
     }
     if (day != m_nOpenDay) {
         OpenDay(day);
     }
-    m_open[Slot(PackPlu(plu.data()))] += quantity;
+    m_open[Slot(plu)] += quantity;
 }
 
 void SalesTally::CountLine(std::string_view line, int day) {
@@ -157,36 +139,15 @@ void SalesTally::CountLines(std::string_view lines, int day) {
     if (day != m_nOpenDay) {
         OpenDay(day);
     }
-    // The loop of the whole scan: one pass over the lines of a block, with nothing called
-    // per line. A line is taken to be as long as the one before it, as records are, and only
-    // when that is wrong is it searched for its end.
-    const char* at = lines.data();
-    const char* end = at + lines.size();
-    std::size_t guess = 0;  // size of the last line, line feed included
-    while (at < end) {
-        std::size_t left = static_cast<std::size_t>(end - at);
-        const char* lineEnd;
-        bool hasLineFeed = true;
-        if (guess >= kMinGuessedLineSize && guess <= left && IsLineOfSize(at, guess)) {
-            lineEnd = at + guess - 1;
-        } else {
-            const void* lf = std::memchr(at, '\n', left);
-            hasLineFeed = lf != nullptr;
-            lineEnd = hasLineFeed ? static_cast<const char*>(lf) : end;
-            guess = static_cast<std::size_t>(lineEnd - at) + 1;
-        }
-        std::size_t length = static_cast<std::size_t>(lineEnd - at);
-        if (hasLineFeed && length > 0 && at[length - 1] == '\r') {
-            --length;
-        }
-        // Every record is looked up, sale or not, and adds its quantity, 0 for no sale: a
-        // search costs less than a branch that the processor guesses wrong.
+    // One pass over the lines of a block, with nothing called per line. Every record is
+    // looked up, sale or not, and adds its quantity, 0 for no sale: a search costs less than
+    // a branch that the processor guesses wrong.
+    ForEachLine(lines, [this](const char* at, std::size_t length) {
         if (length >= kMinQueueLineLength) {
             m_open[Slot(PackRecordPlu(at + kPluOffset))] +=
                 SaleQuantity(std::string_view(at, length));
         }
-        at = lineEnd + 1;
-    }
+    });
 }
 
 std::int64_t SalesTally::DayQuantity(int row, int day) const {

@@ -5,7 +5,9 @@
 // Each recap row is known by the text of its PLU cell. A sale counts for every row whose PLU
 // cell holds exactly the sale's 5 characters (byte for byte, letter case significant); rows
 // that share a PLU share one slot of counts. A PLU cell of any other length never matches.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,9 @@ class SalesTally {
     // Adds `quantity` to day `day` (1 to DayCount()) of every row whose PLU is `plu`. A day out
     // of range counts nothing. Counting is quickest when the sales of one day come together,
     // as they do file by file.
-    void Add(std::string_view plu, int quantity, int day);
+    void Add(std::string_view plu, std::int64_t quantity, int day);
+    // The same for a PLU packed by PackPlu.
+    void AddPacked(std::uint64_t plu, std::int64_t quantity, int day);
     // Counts one queue file line (without its line ending) into `day` when it is an item sale.
     void CountLine(std::string_view line, int day);
     // Counts every line of a run of lines, each ending at a line feed (the last one may have
@@ -36,6 +40,27 @@ class SalesTally {
     std::int64_t DayQuantity(int row, int day) const;
     // The quantity counted for `row` over all days.
     std::int64_t SoldQuantity(int row) const;
+
+    // A PLU of 5 bytes packed into one integer, with bit 40 set so that no PLU packs to 0, the
+    // mark of a free table entry.
+    static std::uint64_t PackPlu(const char* plu) {
+        auto byte = [plu](int i) { return std::uint64_t{static_cast<unsigned char>(plu[i])}; };
+        return byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24) | (byte(4) << 32) |
+               (std::uint64_t{1} << 40);
+    }
+    // The same key for the PLU of a record, which has at least three more characters after
+    // it: on a little-endian processor one 8-byte load holds the PLU's bytes in PackPlu's
+    // order in its low 40 bits. The key lives only in memory, so the load's byte order is
+    // this processor's.
+    static std::uint64_t PackRecordPlu(const char* plu) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, plu, sizeof bytes);
+            return (bytes & 0xFFFFFFFFFFull) | (std::uint64_t{1} << 40);
+        } else {
+            return PackPlu(plu);
+        }
+    }
 
   private:
     // The two places of a key in the table: multiplicative hashes, each spreading the five

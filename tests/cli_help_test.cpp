@@ -21,7 +21,8 @@ ProgramRun Cli(const std::vector<std::string>& arguments) {
     return RunProgram(CliPath(), arguments);
 }
 
-const char* const kCommands[] = {"recap", "store", "keyfile", "worksheet", "usage", "chain"};
+const char* const kCommands[] = {"recap",     "store", "keyfile", "worksheet",
+                                 "usage",     "history", "chain"};
 
 TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
     TempDrive drive;
@@ -47,6 +48,8 @@ TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
         {"usage", {"usage", "--help"}},
         {"usage", {"usage", "-h"}},
         {"usage", {"usage", "--date", "not a date", "-h"}},
+        {"history", {"history", "--help"}},
+        {"history", {"history", "verify", "-h"}},
         {"chain", {"chain", "--help"}},
         {"chain", {"chain", "sync", "--stores", "stores.csv", "-h"}},
         {"chain", {"help", "chain"}},
@@ -112,7 +115,9 @@ TEST(CliHelpTest, EveryOptionAUsageNamesIsOneItsCommandTakes) {
     for (const char* command : kCommands) {
         const std::string usage = Cli({command, "--help"}).out;
         const std::set<std::string> options = OptionsNamed(usage);
-        EXPECT_FALSE(options.empty() && std::string(command) != "store") << command;
+        EXPECT_FALSE(options.empty() && std::string(command) != "store" &&
+                     std::string(command) != "history")
+            << command;
         for (const std::string& option : options) {
             SCOPED_TRACE(std::string(command) + " " + option);
             std::vector<std::string> arguments = {command};
@@ -148,7 +153,8 @@ TEST(CliHelpTest, TopLevelHelpListsEachCommandOnOneLine) {
         }
         EXPECT_EQ(listed, std::vector<std::string>(std::begin(kCommands), std::end(kCommands)));
         EXPECT_NE(run.out.find("tolvane-cli COMMAND --help"), std::string::npos);
-        EXPECT_NE(run.out.find("Exit status: 0 done, 1 not found, 2 usage error, 3 failure."),
+        EXPECT_NE(run.out.find("Exit status: 0 done, 1 not found, 2 usage error, 3 failure, 130 "
+                               "cancelled by Ctrl-C."),
                   std::string::npos);
     }
     // After a usage error the same list goes to standard error.

@@ -183,8 +183,9 @@ TEST(CliStoreTest, PrintsTheNumberAndTheLocationLinesAsTheMainDialogHoldsThem) {
     SetCommandLine("");
     CReportsDlg dialog;
     ui->Open(dialog);
-    EXPECT_EQ(run.out, Lines({dialog.m_strStoreNumber, dialog.m_strLocation1, dialog.m_strLocation2,
-                              dialog.m_strLocation3, dialog.m_strLocation4}));
+    const StoreContext& store = dialog.Store();
+    EXPECT_EQ(run.out, Lines({store.storeNumber, store.locationLines[0], store.locationLines[1],
+                              store.locationLines[2], store.locationLines[3]}));
     // The lookup closed both files: their in-use flags are clear again.
     EXPECT_EQ(drive.ReadFile("C:\\Report\\POS-B"), files.data);
     EXPECT_EQ(drive.ReadFile("C:\\Report\\POS-B.XXX"), files.index);
@@ -618,7 +619,13 @@ TEST(CliUsageCommandTest, PrintsTheWeeksUsageAsCsvAndItsNotesOnStandardError) {
               "quantity per sale; the line is skipped.\n"
               "tolvane-cli usage: No queue file for Friday, March 06, 2009 (QU03062009.QUE): "
               "those days' sales are not in Theoretical.\n");
-    EXPECT_EQ(FilesUnder(drive.DriveC()), before);
+    // Nothing written but the sales history of the files read.
+    std::map<std::string, std::string> after = FilesUnder(drive.DriveC());
+    EXPECT_TRUE(after.contains(HostPath("C:\\Report\\SalesHistory.db")));
+    std::erase_if(after, [](const auto& file) {
+        return file.first.starts_with(HostPath("C:\\Report\\SalesHistory.db"));
+    });
+    EXPECT_EQ(after, before);
 
     // A week without a saved sheet is not found.
     run = Cli({"usage", "--date", "2009-03-15", "--store", "1234"});

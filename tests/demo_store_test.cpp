@@ -196,11 +196,11 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     ScopedHeadlessBackend ui;
     CReportsDlg dialog;
     ui->Open(dialog);
-    EXPECT_EQ(dialog.m_strStoreNumber, "1234");
-    EXPECT_EQ(dialog.m_strLocation1, "Brindlemoor Grill");
-    EXPECT_EQ(dialog.m_strLocation2, "   1420 Harbor View Road");
-    EXPECT_EQ(dialog.m_strLocation3, "   Tolvane Bay, OR 97365");
-    EXPECT_EQ(dialog.m_strLocation4, "          (541) 555-0142");
+    EXPECT_EQ(dialog.Store().storeNumber, "1234");
+    EXPECT_EQ(dialog.Store().locationLines[0], "Brindlemoor Grill");
+    EXPECT_EQ(dialog.Store().locationLines[1], "   1420 Harbor View Road");
+    EXPECT_EQ(dialog.Store().locationLines[2], "   Tolvane Bay, OR 97365");
+    EXPECT_EQ(dialog.Store().locationLines[3], "          (541) 555-0142");
 
     ASSERT_TRUE(Click(dialog, ids::kDailySalesRecap));
     ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 1}));
@@ -209,8 +209,7 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
 
     // The same table as a plain scan of the files, cell by cell; and real sales in it.
     CReportsDlg plain;
-    plain.m_strRootDir = dialog.m_strRootDir;
-    plain.m_strBDriveDir = dialog.m_strBDriveDir;
+    plain.UseStore(dialog.Store());
     plain.m_strStartQueueFile = dialog.m_strStartQueueFile;
     plain.m_strStopQueueFile = dialog.m_strStopQueueFile;
     plain.PrepareRecapList();
@@ -257,6 +256,68 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(m_drive.ReadFile(m_drive.HostFile("batch.csv")),
               m_drive.ReadFile("C:\\pos\\Recap1234QU09012009.QUE.csv"));
+}
+
+// Sorted by one column after another, the recap on the screen and the recap file agree row for
+// row with a list that sorts the same table's cells itself, as the report list always has:
+// the file is written from the recap's own table, in the order the screen shows. A week of the
+// demo store has what makes a sort go wrong: equal counts, blank Day cells, subtotal rows.
+TEST_F(DemoStoreTest, WriteFileWritesTheRecapInTheOrderOfEverySort) {
+    ScopedHeadlessBackend ui;
+    CReportsDlg dialog;
+    ui->Open(dialog);
+    ASSERT_TRUE(Click(dialog, ids::kDailySalesRecap));
+    ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 1}));
+    ASSERT_TRUE(SelectDate(dialog, ids::kCalendar, {2009, 9, 7}));
+    ASSERT_GT(dialog.m_nItemCount, 100);
+
+    CSortListCtrl reference;
+    for (int column = 0; column < CReportsDlg::kRecapColumnCount; ++column) {
+        reference.InsertColumn(column, "C", LVCFMT_LEFT, 10);
+    }
+    for (int row = 0; row < dialog.m_nItemCount; ++row) {
+        reference.AddItem(row, 0, dialog.m_List.GetItemText(row, 0));
+        for (int column = 1; column < CReportsDlg::kRecapColumnCount; ++column) {
+            reference.SetItemText(row, column, dialog.m_List.GetItemText(row, column));
+        }
+    }
+    const std::string header =
+        "Product,PLU,Description,Sold,Units,TlUnitsSold,Day1,Day2,Day3,Day4,Day5,Day6,Day7,\r\n";
+    auto referenceFile = [&reference, &header] {
+        std::string file = header;
+        for (int row = 0; row < reference.GetItemCount(); ++row) {
+            for (int column = 0; column < CReportsDlg::kRecapColumnCount; ++column) {
+                file += reference.GetItemText(row, column) + ",";
+            }
+            file += ",\r\n";
+        }
+        return file;
+    };
+    ASSERT_TRUE(Click(dialog, ids::kWriteFile));
+    const std::string unsorted = m_drive.ReadFile(dialog.m_strRecapFile);
+    EXPECT_EQ(unsorted, referenceFile());
+
+    // Sold best first and back, Day1, Description, Day3, Product twice, TlUnitsSold, Day7, Units.
+    for (int column : {3, 3, 6, 2, 8, 0, 0, 5, 12, 4}) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        ASSERT_TRUE(ClickHeader(dialog, ids::kList, column));
+        reference.OnColumnClick(column);
+        EXPECT_EQ(dialog.m_List.SortColumn(), reference.SortColumn());
+        EXPECT_EQ(dialog.m_List.SortAscending(), reference.SortAscending());
+        for (int row = 0; row < dialog.m_nItemCount; ++row) {
+            std::string shown;
+            for (int c = 0; c < CReportsDlg::kRecapColumnCount; ++c) {
+                shown += reference.GetItemText(row, c) +
+                         (c + 1 < CReportsDlg::kRecapColumnCount ? "," : "");
+            }
+            ASSERT_EQ(RecapRow(dialog, row), shown) << "row " << row;
+        }
+        ASSERT_TRUE(Click(dialog, ids::kWriteFile));
+        const std::string file = m_drive.ReadFile(dialog.m_strRecapFile);
+        EXPECT_EQ(file, referenceFile());
+        EXPECT_EQ(file.size(), unsorted.size());
+    }
+    EXPECT_NE(m_drive.ReadFile(dialog.m_strRecapFile), unsorted);
 }
 
 TEST_F(DemoStoreTest, TheCommandLineReadsTheStoreMasterFile) {

@@ -7,6 +7,8 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -85,6 +87,23 @@ TEST(FileStatusTest, TellsFilesFromDirectories) {
     EXPECT_TRUE(DirectoryExists("C:\\pos"));
     EXPECT_FALSE(DirectoryExists("C:\\POS\\POS-B"));
     EXPECT_FALSE(DirectoryExists("C:\\Store"));
+}
+
+// The modification time in ns since 1970 UTC, to the file system's own resolution: a change
+// within the same second must show. 1 March 2026 00:00:01.2345678 UTC and one before 1970.
+TEST(FileStatusTest, GivesTheModificationTimeAtFullResolution) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\BDrive\\QU03012026.QUE", "x"));
+    const std::string host = HostPath("C:\\BDrive\\QU03012026.QUE");
+    for (std::int64_t ns : {std::int64_t{1772323201234567800}, std::int64_t{-86400'000'000'000}}) {
+        using namespace std::chrono;
+        const sys_time<nanoseconds> time{nanoseconds(ns)};
+        std::filesystem::last_write_time(
+            host, file_clock::from_sys(time_point_cast<file_clock::duration>(time)));
+        FileStatus status;
+        ASSERT_TRUE(GetFileStatus("C:\\BDrive\\QU03012026.QUE", &status));
+        EXPECT_EQ(status.modified, ns);
+    }
 }
 
 TEST(CopyFileToTest, CopiesReplacesOrKeepsTheDestination) {

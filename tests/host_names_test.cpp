@@ -60,6 +60,30 @@ TEST(Windows1252NamesTest, EveryByteComesBackAndOtherCharactersHaveNone) {
     }
 }
 
+// A library that opens files by UTF-8 names (SQLite) is given the name that the host layer's own
+// file calls use: on Windows the wide name that the system makes of the UTF-8 is the one the
+// wide calls are given, for every byte (the undefined ones too); elsewhere the bytes as they are.
+TEST(Windows1252NamesTest, Utf8FileNamesNameTheFileTheHostLayerNames) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) {
+        all.push_back(static_cast<char>(byte));
+    }
+    const std::string name = Utf8FileName(all);
+#ifdef _WIN32
+    EXPECT_TRUE(IsValidUtf8(name));
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                         static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                        wide.data(), size);
+    EXPECT_EQ(std::u16string(wide.begin(), wide.end()), Windows1252ToUtf16(all));
+    EXPECT_EQ(Utf8FileName("C:\\R\xE9" "cap \x80\x81.db"),
+              "C:\\R\xC3\xA9" "cap \xE2\x82\xAC\xC2\x81.db");
+#else
+    EXPECT_EQ(name, all);
+#endif
+}
+
 // A name spelt in Windows-1252 reaches the disk as that character, and comes back from a
 // listing byte for byte, whatever the computer's own code page.
 TEST(Windows1252NamesTest, FilesAreSavedListedReadAndCopiedByTheirBytes) {

@@ -59,9 +59,11 @@ class RecapFlowTest : public ::testing::Test {
         WriteQueue("QU09042009.QUE", {QueueLine("00101", '9')});
         m_backend->Open(m_dlg);
         // What the store lookup gives at start-up.
-        m_dlg.m_strStoreNumber = "1234";
-        m_dlg.m_strLocation1 = "Brindlemoor Station #12";
-        m_dlg.m_strLocation2 = "Lakeshore Mall, Unit 4B!";
+        StoreContext store = m_dlg.Store();
+        store.storeNumber = "1234";
+        store.locationLines[0] = "Brindlemoor Station #12";
+        store.locationLines[1] = "Lakeshore Mall, Unit 4B!";
+        m_dlg.UseStore(store);
     }
 
     void WriteQueue(const std::string& name, const std::vector<std::string>& lines) {
@@ -143,6 +145,36 @@ TEST_F(RecapFlowTest, WriteFileKeepsTheSortedOrder) {
         ",,Food subtotal,,,15,,,,,,,,,\r\n"
         "Soda,00201,Fountain soda,5,1,5,1,,4,,,,,,\r\n"
         "Fries,00102,Large fries,6,2,12,1,5,,,,,,,\r\n");
+}
+
+// A new recap comes in the definitions' order, whatever the last one was sorted by: the list
+// shows no arrow, and Write File writes the rows as they are defined.
+TEST_F(RecapFlowTest, ANewRecapForgetsTheLastOnesSort) {
+    RunRecap();
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 2));
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));
+    ASSERT_EQ(m_dlg.m_List.SortColumn(), 3);
+    ASSERT_TRUE(Click(m_dlg, ids::kBack));
+    RunRecap();
+    EXPECT_EQ(m_dlg.m_List.SortColumn(), -1);
+    EXPECT_EQ(RecapRow(m_dlg, 0), "Burger,00101,Cheeseburger,3,1,3,2,,1,,,,");
+    ASSERT_TRUE(Click(m_dlg, ids::kWriteFile));
+    EXPECT_EQ(m_drive.ReadFile(kRecapFile), kExpectedFile);
+    // Sorted again, the new recap starts from its first click: Sold, the best seller first.
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 3));
+    EXPECT_FALSE(m_dlg.m_List.SortAscending());
+    EXPECT_EQ(RecapRow(m_dlg, 0), "Fries,00102,Large fries,6,2,12,1,5,,,,,");
+}
+
+// A row the manager selected stays selected with its item through a sort.
+TEST_F(RecapFlowTest, ASelectedRowFollowsItsItemThroughASort) {
+    RunRecap();
+    m_dlg.m_List.SetSelectedByUser(1, true);         // Large fries
+    ASSERT_TRUE(ClickHeader(m_dlg, ids::kList, 2));  // Description, from A
+    EXPECT_EQ(RecapRow(m_dlg, 4), "Fries,00102,Large fries,6,2,12,1,5,,,,,");
+    for (int row = 0; row < m_dlg.m_List.GetItemCount(); ++row) {
+        EXPECT_EQ(m_dlg.m_List.IsSelected(row), row == 4) << row;
+    }
 }
 
 TEST_F(RecapFlowTest, SoldSortsByValueBestSellerFirst) {
@@ -272,7 +304,9 @@ TEST(RecapFileTest, AFileThatCannotBeWrittenIsToldAndNothingIsPrinted) {
         const std::string before = atThePlace();
         CReportsDlg dlg;
         backend->Open(dlg);
-        dlg.m_strStoreNumber = "1234";
+        StoreContext store;
+        store.storeNumber = "1234";
+        dlg.UseStore(store);
         dlg.m_strStartQueueFile = "QU09012009.QUE";
         dlg.SetDisplayMode(1);
         dlg.PrepareRecapList();
@@ -354,8 +388,9 @@ TEST(BuildPrintParametersTest, LaysTheHeadingsIntoFixedColumns) {
         CReportsDlg dlg;
         dlg.m_strStartDate = test.start;
         dlg.m_strStopDate = test.stop;
-        dlg.m_strLocation1 = test.location1;
-        dlg.m_strLocation2 = test.location2;
+        StoreContext store;
+        store.locationLines = {test.location1, test.location2};
+        dlg.UseStore(store);
         std::string parameters = dlg.BuildPrintParameters("TITLE", "C:\\pos\\R.csv");
         EXPECT_EQ(parameters, "C:\\pos\\R.csv  -P -WLLLRRRRRRRRRRRLL \"           TITLE" +
                                   std::string(48, ' ') + "\"\"" + test.locationField + "\"\"" +

@@ -478,8 +478,7 @@ TEST_F(RecapScanTest, EndsAsTheCellByCellScanDoes) {
     RunRecap({2009, 9, 2}, {2009, 9, 11});
 
     CReportsDlg plain;
-    plain.m_strRootDir = m_dlg.m_strRootDir;
-    plain.m_strBDriveDir = m_dlg.m_strBDriveDir;
+    plain.UseStore(m_dlg.Store());
     plain.m_strStartQueueFile = m_dlg.m_strStartQueueFile;
     plain.m_strStopQueueFile = m_dlg.m_strStopQueueFile;
     plain.PrepareRecapList();

@@ -107,7 +107,6 @@ class RecapViewsTest : public RecapDialogFixture, public ::testing::Test {
 
 TEST_F(RecapViewsTest, AMissingDayIsToldAndItsDateStaysEmpty) {
     m_backend->Open(m_dlg);
-    m_dlg.m_strRootDir = "C:\\";
     WriteWeek(8);  // Tuesday
     RunRecap({2026, 12, 6}, {2026, 12, 12});
 
@@ -217,10 +216,7 @@ TEST_F(RecapViewsTest, EachNoteOfTheRange) {
         SCOPED_TRACE(c.what);
         TempDrive drive;
         CReportsDlg dlg;
-        dlg.m_strRootDir = c.root;
-        dlg.m_strBDriveDir = std::string(c.root) + "BDrive\\";
-        dlg.m_strServerName = "REG1";
-        dlg.m_bServerIsLocal = std::string_view(c.root) == "C:\\";
+        dlg.UseStore(std::string_view(c.root) == "C:\\" ? LocalStore() : ServerStore("REG1"));
         drive.MakeDirectories("C:\\BDrive");
         drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", "A,00101,a,0,1,\r\n");
         for (std::size_t i = 0; i < c.files.size(); ++i) {
@@ -264,8 +260,7 @@ TEST_F(RecapViewsTest, ComparedWithARecapOfTheOtherPeriod) {
 
         // PrevSold is the Sold cell of the recap of the other period, Change the difference.
         CReportsDlg other;
-        other.m_strRootDir = "C:\\";
-        other.m_strBDriveDir = "C:\\BDrive\\";
+        other.UseStore(LocalStore());
         other.m_strStartQueueFile = QueueFileName(c.otherStart);
         other.m_strStopQueueFile = QueueFileName(c.otherStop);
         other.PrepareRecapList();
@@ -345,8 +340,7 @@ TEST_F(RecapViewsTest, EveryDayAgreesWithTheRecapOnRandomStores) {
         SCOPED_TRACE(store);
         TempDrive drive;
         CReportsDlg dlg;
-        dlg.m_strRootDir = "C:\\";
-        dlg.m_strBDriveDir = "C:\\BDrive\\";
+        dlg.UseStore(LocalStore());
         std::string definitions;
         for (int row = 0; row < 15; ++row) {
             definitions +=
@@ -455,10 +449,7 @@ TEST_F(RecapViewsTest, TheComparedPeriodIsToldAsTheRangeIs) {
 }
 
 TEST_F(RecapViewsTest, AServerDownIsToldForTheComparedPeriodToo) {
-    m_dlg.m_strRootDir = "\\\\REG1\\C\\";
-    m_dlg.m_strBDriveDir = "\\\\REG1\\C\\BDrive\\";
-    m_dlg.m_strServerName = "REG1";
-    m_dlg.m_bServerIsLocal = false;
+    m_dlg.UseStore(ServerStore("REG1"));
     RunRecap({2026, 12, 6}, {2026, 12, 6});
     const std::string down =
         "The queue directory \\\\REG1\\C\\BDrive\\ cannot be reached: is the POS server REG1 on "
@@ -689,7 +680,9 @@ TEST_F(RecapViewsTest, AViewWrittenRowByRowTellsAFileNotWritten) {
 TEST_F(RecapViewsTest, TheNotesLineDescribesTheViewShown) {
     WriteWeek(8);
     m_backend->Open(m_dlg);
-    m_dlg.m_strStoreNumber = "12";
+    StoreContext store = m_dlg.Store();
+    store.storeNumber = "12";
+    m_dlg.UseStore(store);
     ASSERT_TRUE(Click(m_dlg, reports_ids::kDailySalesRecap));
     ASSERT_TRUE(SelectDate(m_dlg, reports_ids::kCalendar, {2026, 12, 6}));
     ASSERT_TRUE(SelectDate(m_dlg, reports_ids::kCalendar, {2026, 12, 12}));

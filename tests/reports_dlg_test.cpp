@@ -64,7 +64,7 @@ TEST_F(ReportsDlgTest, StartsInTheSelectionLayout) {
     EXPECT_EQ(dlg.m_btnBanner.BackColor(), std::optional<COLORREF>(0x00FF0000));
     EXPECT_FALSE(dlg.m_bSalesRecap || dlg.m_bWorkSheet || dlg.m_bStartChosen || dlg.m_bStopChosen);
     EXPECT_EQ(dlg.m_nStartYear, 0);
-    EXPECT_EQ(dlg.m_strLocation1, std::string(24, ' '));
+    EXPECT_EQ(dlg.Store().locationLines[0], std::string(24, ' '));
     ASSERT_EQ(dlg.SystemMenu().size(), 2u);
     EXPECT_EQ(dlg.SystemMenu()[0].id, 0u);
     EXPECT_EQ(dlg.SystemMenu()[1].id, IDM_ABOUTBOX);
@@ -114,9 +114,9 @@ TEST_F(ReportsDlgTest, ServerComesFromTheCommandLineAndTheComputerName) {
         SetCommandLine(c.commandLine);
         CReportsDlg dialog;
         ui->Open(dialog);
-        EXPECT_EQ(dialog.m_strRootDir, c.root) << "'" << c.commandLine << "'";
-        EXPECT_EQ(dialog.m_strBDriveDir, c.queueDir) << "'" << c.commandLine << "'";
-        EXPECT_EQ(dialog.m_strServerName, c.serverName) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.Store().rootDirectory, c.root) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.Store().queueDirectory, c.queueDir) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.Store().serverName, c.serverName) << "'" << c.commandLine << "'";
     }
 }
 
@@ -140,8 +140,8 @@ TEST_F(ReportsDlgTest, ServerAndStoreIdAreTheWordsOfOneReading) {
         SetCommandLine(c.commandLine);
         CReportsDlg dialog;
         ui->Open(dialog);
-        EXPECT_EQ(dialog.m_strServerName, c.serverName) << "'" << c.commandLine << "'";
-        EXPECT_EQ(dialog.m_strRootDir, c.root) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.Store().serverName, c.serverName) << "'" << c.commandLine << "'";
+        EXPECT_EQ(dialog.Store().rootDirectory, c.root) << "'" << c.commandLine << "'";
         EXPECT_EQ(StoreIdFromCommandLine(CommandLine()), c.storeId) << "'" << c.commandLine << "'";
     }
 }

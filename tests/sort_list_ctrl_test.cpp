@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/headless_backend.h"
+#include "host/row_order.h"
 #include "res/control_ids.h"
 #include "support/sheet_test_env.h"
 #include "worksheet/work_sheet_dlg.h"
@@ -239,6 +242,123 @@ TEST(SortListCtrl, EqualTextsKeepTheirOrderAndEmptyListSorts) {
     empty.AddColumn("C", 0);
     empty.OnColumnClick(0);
     EXPECT_EQ(empty.GetItemCount(), 0);
+}
+
+// A table's row order sorted by clicks (host/row_order.h) is the order the list sorts its own
+// rows in for the same clicks: the same kinds, directions and ties, click after click. The
+// tables are random, of cells that test every rule: numbers of every length and sign, leading
+// zeros and blanks around them, blank cells, words that differ only in case, and columns where
+// a single word turns a column of numbers into a column of text.
+TEST(SortListCtrl, ARowOrderSortsATableAsTheListSortsItsRows) {
+    const std::vector<std::string> kNumberCells = {
+        "",   " ",  "0", "-0", "7", "007", "+7", "-7", "12", " 12 ", "99999999999999999999",
+        "-3", "100"};
+    const std::vector<std::string> kTextCells = {"",   "abc", "ABC", "Abd",   "b",
+                                                 "B ", "7",   "x-1", "Fries", "fries"};
+    std::mt19937 random(20091207);
+    auto pick = [&random](const std::vector<std::string>& cells) {
+        return cells[random() % cells.size()];
+    };
+    for (int table = 0; table < 200; ++table) {
+        SCOPED_TRACE(table);
+        const int columns = 4;
+        const int rows = static_cast<int>(random() % 40);
+        std::vector<std::vector<std::string>> cells(rows);
+        for (auto& row : cells) {
+            for (int column = 0; column < columns; ++column) {
+                // Columns 0 and 1 hold numbers (column 1 now and then a word), 2 and 3 words.
+                const bool word = column >= 2 || (column == 1 && random() % 8 == 0);
+                row.push_back(pick(word ? kTextCells : kNumberCells));
+            }
+        }
+        CSortListCtrl list;
+        Fill(list, {}, columns);
+        for (int row = 0; row < rows; ++row) {
+            list.AddItem(row, 0, cells[row][0]);
+            for (int column = 1; column < columns; ++column) {
+                list.SetItemText(row, column, cells[row][column]);
+            }
+        }
+        RowOrder order;
+        order.Reset(cells.size());
+        for (int click = 0; click < 6; ++click) {
+            const int column = static_cast<int>(random() % columns);
+            list.OnColumnClick(column);
+            std::vector<std::string_view> columnCells;
+            for (const auto& row : cells) {
+                columnCells.push_back(row[column]);
+            }
+            const std::vector<std::size_t> before = order.Rows();
+            order.ClickColumn(column, columnCells);
+            // Each pair of neighbours in order by the column's kind, and a tie in the order it
+            // had before the click.
+            const CellKind kind = ColumnCellKind(columnCells);
+            std::vector<int> positionBefore(cells.size());
+            for (int at = 0; at < rows; ++at) {
+                positionBefore[before[at]] = at;
+            }
+            for (int at = 1; at < rows; ++at) {
+                const std::size_t a = order.Rows()[at - 1];
+                const std::size_t b = order.Rows()[at];
+                int compared = kind == CellKind::kNumber
+                                   ? CompareCellNumbers(columnCells[a], columnCells[b])
+                                   : CompareCellTexts(columnCells[a], columnCells[b]);
+                ASSERT_TRUE(order.SortAscending() ? compared <= 0 : compared >= 0) << at;
+                if (compared == 0) {
+                    ASSERT_LT(positionBefore[a], positionBefore[b]) << at;
+                }
+            }
+            ASSERT_EQ(order.SortColumn(), list.SortColumn());
+            ASSERT_EQ(order.SortAscending(), list.SortAscending());
+            for (int row = 0; row < rows; ++row) {
+                for (int c = 0; c < columns; ++c) {
+                    ASSERT_EQ(cells[order.Rows()[row]][c], list.GetItemText(row, c))
+                        << "click " << click << " on column " << column << ", row " << row;
+                }
+            }
+        }
+    }
+}
+
+// A list whose owner keeps the rows: a heading click goes to the owner and leaves the rows as
+// they are; the arrow is what the owner says it is; without the owner the list sorts again.
+TEST(SortListCtrl, ASortHandlerTakesTheClickAndSetsTheArrow) {
+    CSortListCtrl list;
+    Fill(list, {"c", "a", "b"});
+    std::vector<int> clicked;
+    list.SetSortHandler([&clicked](int column) { clicked.push_back(column); });
+    list.OnColumnClick(0);
+    EXPECT_EQ(clicked, std::vector<int>{0});
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(list.SortColumn(), -1);
+
+    // The owner's order by item data (each row's index in the owner's table): the rows move
+    // with their cells and their selection; an order that is no arrangement of the rows
+    // changes nothing.
+    list.SetSelectedByUser(0, true);  // "c", item data 0
+    for (const std::vector<std::size_t>& wrong :
+         {std::vector<std::size_t>{0, 1}, {0, 1, 1}, {0, 1, 3}, {2, 2, 0}}) {
+        EXPECT_FALSE(list.ShowInOrder(wrong, 0, true));
+        EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
+        EXPECT_EQ(list.SortColumn(), -1);
+    }
+    ASSERT_TRUE(list.ShowInOrder({1, 2, 0}, 0, false));
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(list.IsSelected(2));
+    EXPECT_FALSE(list.IsSelected(0));
+    EXPECT_EQ(list.GetItemData(0), 1u);
+    EXPECT_EQ(list.SortColumn(), 0);
+    EXPECT_FALSE(list.SortAscending());
+    ASSERT_TRUE(list.ShowInOrder({0, 1, 2}, 0, false));
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"c", "a", "b"}));
+    list.SetSortIndicator(0, false);
+    EXPECT_EQ(list.SortColumn(), 0);
+    EXPECT_FALSE(list.SortAscending());
+
+    list.SetSortHandler({});
+    list.OnColumnClick(0);  // the same column as the arrow: the order turns to A-Z
+    EXPECT_EQ(Column0(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(clicked.size(), 1u);
 }
 
 TEST(SortListCtrl, SelectItemClearsOnlyItsOwnPreviousRow) {

@@ -159,10 +159,10 @@ TEST_F(StagingTest, StartUpReadsTheStoreFromTheFilesItHasJustFetched) {
     SetCommandLine("REG1");
     CReportsDlg dlg;
     ui->Open(dlg);
-    EXPECT_EQ(dlg.m_strStoreNumber, "1234");
-    EXPECT_EQ(dlg.m_strLocation1, "Brindlemoor Grill");
-    EXPECT_EQ(dlg.m_strLocation2, std::string(9, ' ') + "12 Harbour Road");
-    EXPECT_EQ(dlg.m_strLocation3, std::string(24, ' '));
+    EXPECT_EQ(dlg.Store().storeNumber, "1234");
+    EXPECT_EQ(dlg.Store().locationLines[0], "Brindlemoor Grill");
+    EXPECT_EQ(dlg.Store().locationLines[1], std::string(9, ' ') + "12 Harbour Road");
+    EXPECT_EQ(dlg.Store().locationLines[2], std::string(24, ' '));
     // Both files were closed: the in-use flag of each header is clear again.
     EXPECT_EQ(drive.ReadFile("C:\\REPORT\\POS-B").at(8), '\0');
     EXPECT_EQ(drive.ReadFile("C:\\REPORT\\POS-B.XXX").at(8), '\0');
@@ -179,8 +179,8 @@ TEST_F(StagingTest, FirstStartOnAnEmptyDriveFindsTheStore) {
     std::vector<std::string> lines;
     ui->ExpectModal(IDD_REPORTS_DIALOG, [&](Dialog& shown) {
         auto& dlg = static_cast<CReportsDlg&>(shown);
-        number = dlg.m_strStoreNumber;
-        lines = {dlg.m_strLocation1, dlg.m_strLocation2, dlg.m_strLocation3, dlg.m_strLocation4};
+        number = dlg.Store().storeNumber;
+        lines = {dlg.Store().locationLines.begin(), dlg.Store().locationLines.end()};
     });
     CReportsApp app;
     app.InitInstance();
@@ -201,9 +201,9 @@ TEST_F(StagingTest, FirstStartOnAnEmptyDriveFindsTheStore) {
 TEST_F(StagingTest, WithoutAStoreMasterFileTheStoreStaysBlank) {
     CReportsDlg dlg;
     ui->Open(dlg);
-    EXPECT_EQ(dlg.m_strStoreNumber, "");
-    EXPECT_EQ(dlg.m_strLocation1, std::string(24, ' '));
-    EXPECT_EQ(dlg.m_strLocation4, std::string(24, ' '));
+    EXPECT_EQ(dlg.Store().storeNumber, "");
+    EXPECT_EQ(dlg.Store().locationLines[0], std::string(24, ' '));
+    EXPECT_EQ(dlg.Store().locationLines[3], std::string(24, ' '));
 }
 
 }  // namespace

@@ -491,8 +491,7 @@ TEST(SheetUsage, TheoreticalCountsTheFilesTheRecapCounts) {
     env.drive.WriteFile("C:\\POS\\Brindlemoor_Sales_Recap.csv", "Burger,00010,Burger,0,1,\r\n");
     ScopedHeadlessBackend backend;
     CReportsDlg recap;
-    recap.m_strRootDir = "C:\\";
-    recap.m_strBDriveDir = "C:\\BDrive\\";
+    recap.UseStore(LocalStore());
     recap.m_strStartQueueFile = QueueFileName({2009, 3, 1});
     recap.m_strStopQueueFile = QueueFileName({2009, 3, 7});
     recap.PrepareRecapList();

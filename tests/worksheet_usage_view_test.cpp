@@ -12,6 +12,7 @@
 #include "host/paths.h"
 #include "host/process.h"
 #include "res/control_ids.h"
+#include "support/immediate_progress.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
 #include "tabulo/report_headings.h"
@@ -153,6 +154,82 @@ TEST_F(UsageViewTest, ShowsTheWeekAndPrintsItWithoutTouchingTheSheet) {
     EXPECT_EQ(run[0], std::filesystem::canonical(HostPath("c:\\report")).string());
     std::vector<std::string> arguments(run.begin() + 1, run.end());
     EXPECT_EQ(arguments, SplitCommandLine(kParameters));
+}
+
+// Sorted on the screen, the usage prints in the order shown: the file is written from the
+// week's usage, not read back from the list, and follows each click.
+TEST_F(UsageViewTest, PrintKeepsTheOrderOnTheScreen) {
+    ASSERT_TRUE(env.InstallProgramStub("c:\\report\\Tabulo.exe"));
+    const std::string header =
+        "Check,Item,InvN,Begin,Received,Credits,Transfers,Waste,End,Usage,SoldUse,"
+        "Theoretical,Variance,Variance%,\r\n";
+    const std::string patty = "CHECK,Patty,100,40,30,0,0,0,58,12,12,10.00,2.00,20.00,\r\n";
+    const std::string cheese = "CHECK,Cheese,200,20,0,0,0,1,15,5,4,5.00,-1.00,-20.00,\r\n";
+    const std::string napkins = ",Napkins,,500,0,0,0,0,420,80,80,,,,\r\n";
+    struct Step {
+        int column;
+        std::string rows;  // the file after the click, as the list shows it
+    } steps[] = {
+        {9, napkins + patty + cheese},   // Usage: the most used first
+        {9, cheese + patty + napkins},   // and the other way round
+        {1, cheese + napkins + patty},   // Item, from A
+        {13, napkins + cheese + patty},  // Variance%: texts, a blank first
+    };
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_USAGE, [&](Dialog& dialog) {
+            auto& usage = static_cast<CUsageDlg&>(dialog);
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.column);
+                ASSERT_TRUE(ClickHeader(usage, usage_ids::kList, step.column));
+                ASSERT_TRUE(Click(usage, usage_ids::kPrint));
+                const std::string file = env.drive.ReadFile("c:\\report\\Usage123409.csv");
+                EXPECT_EQ(file, header + step.rows);
+                std::string shown = header;
+                for (int row = 0; row < usage.m_lstUsage.GetItemCount(); ++row) {
+                    for (const std::string& cell : ListRow(usage.m_lstUsage, row)) {
+                        shown += cell + ",";
+                    }
+                    shown += "\r\n";
+                }
+                EXPECT_EQ(file, shown);
+                EXPECT_EQ(usage.m_lstUsage.SortColumn(), step.column);
+            }
+            Click(usage, usage_ids::kClose);
+        });
+        ASSERT_TRUE(Click(sheet, sheet_ids::kUsage));
+        Click(sheet, sheet_ids::kIgnore);
+    });
+    EXPECT_TRUE(ui->Messages().empty()) << ui->MessageTexts().front();
+}
+
+// The reading of the week's queue files cancelled: the view opens with the sheets' own figures
+// and no theoretical use at all, and its legend says why; part of a week's sales would pass for
+// a week's.
+TEST_F(UsageViewTest, CancelledQueueFilesShowNoTheoreticalUse) {
+    ScopedImmediateProgress immediate;
+    ui->RecordProgressBoxes();
+    ui->CancelProgressAt(ReadingQueueFilesText(2, 5));
+    bool shown = false;
+    RunSheet([&](CWorkSheetDlg& sheet) {
+        ui->ExpectModal(IDD_USAGE, [&](Dialog& dialog) {
+            shown = true;
+            auto& usage = static_cast<CUsageDlg&>(dialog);
+            EXPECT_TRUE(usage.m_report.theoreticalCancelled);
+            ASSERT_EQ(usage.m_lstUsage.GetItemCount(), 3);
+            EXPECT_EQ(ListRow(usage.m_lstUsage, 0),
+                      (std::vector<std::string>{"", "Patty", "100", "40", "30", "0", "0", "0", "58",
+                                                "12", "12"}));
+            EXPECT_EQ(usage.m_stcUsageNotes.GetWindowText(),
+                      "Reading the week's queue files was cancelled: no theoretical use.");
+            Click(usage, usage_ids::kClose);
+        });
+        ASSERT_TRUE(Click(sheet, sheet_ids::kUsage));
+        Click(sheet, sheet_ids::kIgnore);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui->ProgressTexts(),
+              (std::vector<std::string>{ReadingQueueFilesText(1, 5), ReadingQueueFilesText(2, 5)}));
+    EXPECT_EQ(ui->ProgressBoxesOpen(), 0);
 }
 
 TEST_F(UsageViewTest, PrintThatCannotWriteItsFileSaysWhy) {

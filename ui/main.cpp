@@ -8,6 +8,7 @@
 
 #include "app/reports_app.h"
 #include "framework/backend.h"
+#include "recap/sales_history.h"
 #include "tolvane_version.h"
 #include "ui/qt_backend.h"
 #include "ui/ui_setup.h"
@@ -23,8 +24,13 @@ int main(int argc, char* argv[]) {
     tolvane::SetUpApplication(argc, argv);
     tolvane::QtBackend backend;
     tolvane::SetBackend(&backend);
+    // Every view takes its queue files' counts from the store's sales history, reading only
+    // the files it has not seen.
+    tolvane::SalesHistory history;
+    tolvane::InstallQueueCounts(&history);
     tolvane::CReportsApp app;
     app.InitInstance();
+    tolvane::InstallQueueCounts(nullptr);
     tolvane::SetBackend(nullptr);
     return 0;
 }

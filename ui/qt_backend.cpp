@@ -19,6 +19,7 @@
 #include "ui/ansi_text.h"
 #include "ui/dialog_window.h"
 #include "ui/elided_label.h"
+#include "ui/progress_window.h"
 
 namespace tolvane {
 namespace {
@@ -296,6 +297,10 @@ WaitResult QtBackend::WaitForProcess(Process& process, int timeoutMs, int* exitC
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return result;
+}
+
+std::unique_ptr<ProgressBox> QtBackend::OpenProgressBox(Dialog* owner) {
+    return std::make_unique<QtProgressBox>(BoxParent(owner));
 }
 
 const TextMeasure* QtBackend::ListTextMeasure(const DialogTemplate& dialog) {

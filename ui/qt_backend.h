@@ -29,6 +29,8 @@ class QtBackend : public UiBackend {
     // is a banner across the top of every window of the program, which flashes at a tap.
     WaitResult WaitForProcess(Process& process, int timeoutMs, int* exitCode,
                               std::string_view cue) override;
+    // A ProgressWindow (ui/progress_window.h) centred over the owner's window.
+    std::unique_ptr<ProgressBox> OpenProgressBox(Dialog* owner) override;
 
     // Creates and initialises a dialog and shows it without a modal loop (smoke tests render
     // it). The window is the caller's.

@@ -433,7 +433,8 @@ std::vector<UsageRow> ComputeUsage(const std::vector<SheetRow>& week,
 
 UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view sheetFile,
                              std::string_view storeId, const Date& day, const Date& today,
-                             std::string_view queueDirectory, std::string_view recipeFile) {
+                             std::string_view queueDirectory, std::string_view recipeFile,
+                             const ScanProgress& progress) {
     UsageReport report;
     report.sunday = WeekSunday(day);
     report.saturday = CivilFromDays(DaysFromCivil(report.sunday) + 6);
@@ -506,7 +507,15 @@ UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view
             // Only the week's totals count, read through the one seam every report's counts
             // come through (recap/range_scan.h).
             PeriodTotals tally;
-            tally.Run(queueDirectory, std::move(files.names), plus);
+            if (!tally.Run(queueDirectory, std::move(files.names), plus, QueueFileCounts(),
+                           progress)) {
+                report.hasRecipes = false;
+                report.theoreticalCancelled = true;
+                report.rows = ComputeUsage(
+                    merged, report.previousSheetFiles.empty() ? nullptr : &previous, nullptr, {});
+                return report;
+            }
+            AddQueueCountsNotice(&report.notes);
             std::set<long long> listed;
             std::set<long long> read;
             std::string unread;

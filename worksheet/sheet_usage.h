@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/dates.h"
+#include "recap/range_scan.h"
 #include "worksheet/sheet_table.h"
 
 namespace tolvane {
@@ -123,6 +124,9 @@ struct UsageReport {
     std::vector<std::string> previousSheetFiles;  // the week before's, oldest first; or none
     std::vector<std::string> otherSheetFiles;     // this week's, besides the sheet's own
     bool hasRecipes = false;
+    // The person cancelled the reading of the week's queue files: no theoretical use is
+    // shown (hasRecipes is false), rather than that of part of the week.
+    bool theoreticalCancelled = false;
     long long thresholdHundredths = kDefaultThresholdHundredths;
     std::vector<UsageRow> rows;
     // What the person should know of the figures: no sheet of the week before, recipe lines
@@ -134,11 +138,13 @@ struct UsageReport {
 // week's other sheet files (a week across New Year) and the week before's from the store's
 // sheet files, the recipe map from `recipeFile`, the sales from the queue files of
 // `queueDirectory` (ending in a separator, as "C:\BDrive\"). Days of the week after `today`
-// are not noted for their missing queue files: they have none yet.
+// are not noted for their missing queue files: they have none yet. `progress` hears of each
+// queue file before it is read, and may cancel the theoretical use.
 UsageReport BuildUsageReport(const std::vector<SheetRow>& week, std::string_view sheetFile,
                              std::string_view storeId, const Date& day, const Date& today,
                              std::string_view queueDirectory,
-                             std::string_view recipeFile = kRecipeMapFile);
+                             std::string_view recipeFile = kRecipeMapFile,
+                             const ScanProgress& progress = {});
 
 // The report's column names and one row's cells: the ten columns of every report, then
 // Theoretical, Variance and Variance% with the recipe map. Counts "%d", quantities and

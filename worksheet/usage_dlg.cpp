@@ -1,8 +1,11 @@
 #include "worksheet/usage_dlg.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #include "framework/backend.h"
+#include "framework/progress.h"
 #include "host/csv_fields.h"
 #include "host/file_system.h"
 #include "host/process.h"
@@ -95,6 +98,9 @@ std::vector<int> CUsageDlg::ColumnFormats() const {
 }
 
 std::string CUsageDlg::CheckLegend() const {
+    if (m_report.theoreticalCancelled) {
+        return "Reading the week's queue files was cancelled: no theoretical use.";
+    }
     if (m_report.hasRecipes) {
         return std::string(kUsageCheckMark) + ": Sold Use is off from Theoretical by more than " +
                FormatHundredths(m_report.thresholdHundredths) + "%.";
@@ -115,10 +121,15 @@ bool CUsageDlg::OnInitDialog() {
     Dialog::OnInitDialog();
     {
         CWaitCursor wait;  // the week's queue files are read
+        // The view's window is not up yet: the box stands over the work sheet.
+        CProgress progress(nullptr);
         LocalDateTime now = Now();
-        m_report =
-            BuildUsageReport(m_sheet.week, m_sheet.sheetFile, m_sheet.storeId, m_sheet.sheetDate,
-                             Date{now.year, now.month, now.day}, m_strBDriveDir);
+        m_report = BuildUsageReport(
+            m_sheet.week, m_sheet.sheetFile, m_sheet.storeId, m_sheet.sheetDate,
+            Date{now.year, now.month, now.day}, m_strBDriveDir, kRecipeMapFile,
+            [&progress](int file, int total) {
+                return progress.Step(ReadingQueueFilesText(file, total), file - 1, total);
+            });
     }
     m_btnUsageBanner.SetWindowText(
         "Usage   " + WeekText(m_sheet.weekOfYear, m_report.sunday, m_report.saturday));
@@ -142,7 +153,23 @@ bool CUsageDlg::OnInitDialog() {
         }
     }
     m_lstUsage.SetRedraw(true);
+    m_order.Reset(m_report.rows.size());
     return true;
+}
+
+void CUsageDlg::OnSortUsage(int column) {
+    if (column < 0 || column >= static_cast<int>(ColumnNames().size())) {
+        return;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(m_report.rows.size());
+    for (const UsageRow& row : m_report.rows) {
+        texts.push_back(RowCells(row)[column]);
+    }
+    m_order.ClickColumn(column, std::vector<std::string_view>(texts.begin(), texts.end()));
+    // Each row's item data is its index in the report (OnInitDialog put it there): the rows
+    // move with their cells and selection.
+    m_lstUsage.ShowInOrder(m_order.Rows(), m_order.SortColumn(), m_order.SortAscending());
 }
 
 void CUsageDlg::PrintUsage() {
@@ -152,12 +179,8 @@ void CUsageDlg::PrintUsage() {
     if (writer.Open(file)) {
         writer.WriteLine(CsvLine(ColumnNames()));
         // The rows in the order shown, as the sheet prints its own.
-        for (int row = 0; row < m_lstUsage.GetItemCount(); ++row) {
-            std::vector<std::string> cells;
-            for (int column = 0; column < static_cast<int>(ColumnNames().size()); ++column) {
-                cells.push_back(m_lstUsage.GetItemText(row, column));
-            }
-            writer.WriteLine(CsvLine(cells));
+        for (std::size_t index : m_order.Rows()) {
+            writer.WriteLine(CsvLine(RowCells(m_report.rows[index])));
         }
         writer.Commit();
     }

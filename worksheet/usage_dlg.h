@@ -12,6 +12,7 @@
 #include "controls/sort_list_ctrl.h"
 #include "framework/dialog.h"
 #include "host/dates.h"
+#include "host/row_order.h"
 #include "recap/recap_session.h"
 #include "worksheet/sheet_usage.h"
 
@@ -46,7 +47,10 @@ class CUsageDlg : public Dialog {
   public:
     // The usage of `sheet`; its theoretical counts come from the queue files of `store`.
     CUsageDlg(const StoreContext& store, UsageSheet sheet)
-        : Dialog(IDD_USAGE), m_sheet(std::move(sheet)), m_strBDriveDir(store.queueDirectory) {}
+        : Dialog(IDD_USAGE), m_sheet(std::move(sheet)), m_strBDriveDir(store.queueDirectory) {
+        // The rows' order is kept here, over the report's rows; the list shows it.
+        m_lstUsage.SetSortHandler([this](int column) { OnSortUsage(column); });
+    }
 
     CSortListCtrl m_lstUsage;
     CBtnEnh m_btnUsageBanner;
@@ -60,8 +64,9 @@ class CUsageDlg : public Dialog {
     // The list format of each column: the counts and quantities right-aligned, so that their
     // digits line up; the mark, the item and its inventory number left-aligned.
     std::vector<int> ColumnFormats() const;
-    // What the Check column's mark means (the threshold), or that there is no recipe map and
-    // so no mark: the notes line's first sentence and the printed legend.
+    // What the Check column's mark means (the threshold), or why there is no mark (no recipe
+    // map, or the person cancelled the reading of the week's queue files): the notes line's
+    // first sentence and the printed legend.
     std::string CheckLegend() const;
     // The notes line: the legend, then the report's notes.
     std::string NotesText() const;
@@ -69,9 +74,13 @@ class CUsageDlg : public Dialog {
     std::string PrintFile() const {
         return UsagePrintFileName(m_sheet.storeId, m_sheet.weekOfYear);
     }
-    // Writes the table to PrintFile() and starts the report-printing program on it. A file
-    // that cannot be written is reported, and nothing is started.
+    // Writes the table to PrintFile(), in the order the list shows it, and starts the
+    // report-printing program on it. A file that cannot be written is reported, and nothing is
+    // started.
     void PrintUsage();
+    // A click on the heading of `column`: the rows' order (host/row_order.h) is sorted by the
+    // column's cells, and the list shows the rows in it.
+    void OnSortUsage(int column);
 
     void OnClickPrint();
     void OnClickClose();
@@ -82,6 +91,7 @@ class CUsageDlg : public Dialog {
     bool OnClickEvent(int id) override;
 
   private:
+    RowOrder m_order;  // the order of m_report's rows on the screen and on paper
     const UsageSheet m_sheet;
     const std::string m_strBDriveDir;  // the queue files of the week's sales
 };

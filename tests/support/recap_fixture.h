@@ -45,13 +45,31 @@ inline std::string RecapRow(const CReportsDlg& dlg, int row) {
     return text;
 }
 
+// The store as the start-up finds it when its POS server is this computer: drive C: and its
+// queue directory C:\BDrive\.
+inline StoreContext LocalStore() {
+    StoreContext store;
+    store.rootDirectory = "C:\\";
+    store.queueDirectory = "C:\\BDrive\\";
+    return store;
+}
+
+// The store of the POS server `server`, another computer, whose drive C: is its share.
+inline StoreContext ServerStore(const std::string& server) {
+    StoreContext store;
+    store.serverName = server;
+    store.serverIsLocal = false;
+    store.rootDirectory = "\\\\" + server + "\\C\\";
+    store.queueDirectory = store.rootDirectory + "BDrive\\";
+    return store;
+}
+
 // A main dialog, never opened, set up as start-up leaves it on a store computer that is its own
 // POS server, with the recap's range given by its first and last day.
 class RecapDialogFixture {
   public:
     RecapDialogFixture() {
-        m_dlg.m_strRootDir = "C:\\";
-        m_dlg.m_strBDriveDir = "C:\\BDrive\\";
+        m_dlg.UseStore(LocalStore());
         m_drive.MakeDirectories("C:\\BDrive");
         m_drive.MakeDirectories("C:\\pos");
     }

@@ -40,7 +40,7 @@ std::string AddToCount(const std::string& text, int quantity) {
 void TallyFile(CReportsDlg& dialog, const std::string& name, int dayCount) {
     dayCount = std::min(dayCount, 7);
     TextFileReader reader;
-    if (!reader.Open(dialog.m_strBDriveDir + name)) {
+    if (!reader.Open(dialog.Store().queueDirectory + name)) {
         return;
     }
     std::string_view line;
@@ -68,7 +68,8 @@ void TallyFile(CReportsDlg& dialog, const std::string& name, int dayCount) {
 }  // namespace
 
 void ReferenceScanQueueFiles(CReportsDlg& dialog) {
-    std::vector<std::string> names = ListDirectory(dialog.m_strRootDir + "BDrive\\QU*.que");
+    std::vector<std::string> names =
+        ListDirectory(dialog.Store().rootDirectory + "BDrive\\QU*.que");
     if (names.empty()) {
         return;
     }

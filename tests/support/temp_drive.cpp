@@ -12,6 +12,7 @@
 
 #include "host/paths.h"
 #include "host/text.h"
+#include "recap/sales_history.h"
 #include "support/portable.h"
 
 namespace tolvane {
@@ -35,9 +36,14 @@ TempDrive::TempDrive()
     std::filesystem::create_directory(Unc());
     SetEnvironmentValue("TOLVANE_DRIVE_C", DriveC());
     SetEnvironmentValue("TOLVANE_UNC_ROOT", Unc());
+    m_history = std::make_unique<SalesHistory>();
+    InstallQueueCounts(m_history.get());
 }
 
 TempDrive::~TempDrive() {
+    // Closed before its drive goes: Windows removes no file that is open.
+    InstallQueueCounts(nullptr);
+    m_history.reset();
     SetEnvironmentValue("TOLVANE_DRIVE_C", m_strOldDriveC);
     SetEnvironmentValue("TOLVANE_UNC_ROOT", m_strOldUncRoot);
     std::error_code ignored;

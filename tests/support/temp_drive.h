@@ -9,6 +9,10 @@
 // The constructor makes a new temporary directory holding drive_c/ and unc/ and points
 // TOLVANE_DRIVE_C and TOLVANE_UNC_ROOT at them; the destructor restores both variables as
 // they were and removes the directory. One TempDrive at a time.
+//
+// While it lives, every view takes its counts through a sales history on that drive, as the
+// programs do: the tests of the views pass with it as they do without it.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +20,8 @@
 #include "support/portable.h"
 
 namespace tolvane {
+
+class SalesHistory;
 
 class TempDrive {
   public:
@@ -62,6 +68,7 @@ class TempDrive {
     std::string m_strRoot;
     std::optional<std::string> m_strOldDriveC;
     std::optional<std::string> m_strOldUncRoot;
+    std::unique_ptr<SalesHistory> m_history;
 };
 
 }  // namespace tolvane

@@ -17,6 +17,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotFound = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFailure = 3;
+// Ctrl-C stopped the command before it wrote anything: the status a shell gives a program that
+// SIGINT ended (128 + 2), which is how the program ends where it can.
+inline constexpr int kExitInterrupted = 130;
 
 struct OptionSpec {
     std::string_view name;  // "--output"

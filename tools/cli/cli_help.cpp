@@ -16,6 +16,7 @@ constexpr CliCommandHelp kCommands[] = {
      "usage: tolvane-cli recap START STOP [--server NAME] [--output FILE] [--days]\n"
      "                         [--compare previous|year] [--group NAME] [--find TEXT] "
      "[--verbose]\n"
+     "                         [--no-history]\n"
      "The Daily Sales Recap of START to STOP (YYYY-MM-DD), counted from the queue files of\n"
      "C:\\BDrive\\ (or of \\\\NAME\\C\\BDrive\\) and written as Write File writes it, to\n"
      "C:\\pos\\Recap<store><QUmmddyyyy.QUE>.csv; prints the path written. The range's notes\n"
@@ -31,7 +32,8 @@ constexpr CliCommandHelp kCommands[] = {
      "  --group NAME      only the items of the subtotal group NAME (with --days or --compare)\n"
      "  --find TEXT       only the items whose description holds TEXT (with --days or\n"
      "                    --compare)\n"
-     "  --verbose         also tell on standard error which dates each Day column holds\n",
+     "  --verbose         also tell on standard error which dates each Day column holds\n"
+     "  --no-history      read every queue file, without the sales history\n",
      kRecapValues},
     {"store",
      "the store number and location lines found in C:\\Report\\POS-B",
@@ -60,15 +62,29 @@ constexpr CliCommandHelp kCommands[] = {
      kDateStoreValues},
     {"usage", "the week's usage and variance of the work sheet, as CSV",
      "usage: tolvane-cli usage --date YYYY-MM-DD [--store ID] [--server NAME]\n"
+     "                         [--no-history]\n"
      "The week's usage and variance as CSV (Item,InvN,Begin,Received,Credits,Transfers,Waste,\n"
      "End,Usage,SoldUse, and, with the recipe map C:\\POS\\WS_Recipes.csv, Theoretical,Variance,\n"
      "Variance%,), from the week's saved sheet; notes and the items beyond the threshold go to\n"
-     "standard error. Exit status 1 when the week has no saved sheet. Writes no file.\n"
+     "standard error. Exit status 1 when the week has no saved sheet. Writes no file but the\n"
+     "sales history.\n"
      "  --date YYYY-MM-DD a date of the week\n"
      "  --store ID        the store identifier, as the second word of Tolvane's command line\n"
      "  --server NAME     the POS server whose queue files give the sales (default: this\n"
-     "                    computer)\n",
+     "                    computer)\n"
+     "  --no-history      read every queue file, without the sales history\n",
      kUsageValues},
+    {"history",
+     "the sales history of the queue files read: status, verify, rebuild",
+     "usage: tolvane-cli history status|verify|rebuild\n"
+     "The sales history C:\\Report\\SalesHistory.db keeps what each queue file sold, so\n"
+     "that a report reads only the files it has not seen (and today's, still growing).\n"
+     "  status            where it is, its size, and per queue directory its files and dates\n"
+     "  verify            reads every recorded file again and names those whose sales differ\n"
+     "                    from the record; exit status 3 when one would have given a wrong\n"
+     "                    figure\n"
+     "  rebuild           empties it and records again every file it held\n",
+     {}},
     {"chain", "the head office: every store's sales and sheets in one database",
      "usage: tolvane-cli chain sync --stores FILE --db TARGET\n"
      "The head office's database of every store of a chain. sync reads, for each store of the\n"
@@ -76,9 +92,9 @@ constexpr CliCommandHelp kCommands[] = {
      "number, its POS server and its back-office computer), the queue files that are new or\n"
      "changed since the last sync (\\\\SERVER\\C\\BDrive\\), the sales definitions\n"
      "(\\\\SERVER\\C\\POS\\), the saved work sheets (\\\\NAME\\C\\Store\\WS\\) and the recipe map\n"
-     "(\\\\NAME\\C\\POS\\) into the database, one transaction a file, and tells each store's\n"
-     "outcome on a line. A store that cannot be reached is named and skipped. Exit status 3\n"
-     "unless every store was synced.\n"
+     "(\\\\NAME\\C\\POS\\) into the database, each file's rows in one transaction with its\n"
+     "stamp, and tells each store's outcome on a line. A store that cannot be reached is named\n"
+     "and skipped. Exit status 3 unless every store was synced.\n"
      "  --stores FILE     the stores file\n"
      "  --db TARGET       a postgresql:// URI (a libpq connection string) or an SQLite file\n",
      kChainValues},
@@ -116,7 +132,7 @@ std::string CliUsage() {
     text +=
         "Dates are YYYY-MM-DD. Paths of Tolvane (C:\\POS\\...) map onto this host as in Tolvane:\n"
         "drive C: is $TOLVANE_DRIVE_C, \\\\SERVER\\SHARE is under $TOLVANE_UNC_ROOT.\n"
-        "Exit status: 0 done, 1 not found, 2 usage error, 3 failure.\n";
+        "Exit status: 0 done, 1 not found, 2 usage error, 3 failure, 130 cancelled by Ctrl-C.\n";
     return text;
 }
 

@@ -17,6 +17,7 @@
 #include "cli_arguments.h"
 #include "cli_help.h"
 #include "framework/backend.h"
+#include "host/terminal.h"
 #include "keyfile_commands.h"
 #include "report_commands.h"
 #include "tolvane_version.h"
@@ -70,6 +71,9 @@ int Run(const std::vector<std::string>& arguments) {
     if (command == "usage") {
         return RunUsageCommand(rest);
     }
+    if (command == "history") {
+        return RunHistoryCommand(rest);
+    }
     if (command == "chain") {
         return RunChainCommand(rest);
     }
@@ -94,6 +98,9 @@ int main(int argc, char* argv[]) {
         if (std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tolvane-cli: cannot write to standard output\n");
             return tolvane::kExitFailure;
+        }
+        if (status == tolvane::kExitInterrupted) {
+            tolvane::EndAsInterrupted();
         }
         return status;
     } catch (const std::bad_alloc&) {

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/store_context.h"
 #include "cli_arguments.h"
+#include "cli_progress.h"
 #include "host/command_line_words.h"
 #include "host/csv_fields.h"
 #include "host/file_system.h"
@@ -20,6 +22,7 @@
 #include "recap/recap_file.h"
 #include "recap/recap_session.h"
 #include "recap/sales_definitions.h"
+#include "recap/sales_history.h"
 #include "worksheet/sheet_table.h"
 #include "worksheet/sheet_usage.h"
 #include "worksheet/sheet_week.h"
@@ -39,6 +42,12 @@ int Failure(std::string_view command, const std::string& message) {
     return kExitFailure;
 }
 
+// Ctrl-C stopped the reading of the queue files; nothing was written.
+int Cancelled(std::string_view command, const std::string& what) {
+    std::fprintf(stderr, "tolvane-cli %.*s: cancelled: %s\n", static_cast<int>(command.size()),
+                 command.data(), what.c_str());
+    return kExitInterrupted;
+}
 }  // namespace
 
 // The path that --output names: standard output for "-"; else on Windows the path as it is
@@ -137,15 +146,32 @@ std::unique_ptr<BlockFile> OpenReadOnlyStoreFile(std::string_view path, Status* 
     return OpenReadOnlyBlockFile(path, why);
 }
 
+// The sales history as the views' source of counts for one command, unless --no-history.
+class CommandHistory {
+  public:
+    explicit CommandHistory(const ParsedArguments& parsed) {
+        if (!parsed.Has("--no-history")) {
+            m_history.emplace();
+            InstallQueueCounts(&*m_history);
+        }
+    }
+    ~CommandHistory() { InstallQueueCounts(nullptr); }
+    CommandHistory(const CommandHistory&) = delete;
+    CommandHistory& operator=(const CommandHistory&) = delete;
+
+  private:
+    std::optional<SalesHistory> m_history;
+};
+
 }  // namespace
 
 int RunRecapCommand(std::span<const std::string> arguments) {
     static constexpr const char* kUsage =
         "recap START STOP [--server NAME] [--output FILE] [--days] [--compare previous|year] "
-        "[--group NAME] [--find TEXT] [--verbose]";
+        "[--group NAME] [--find TEXT] [--verbose] [--no-history]";
     static constexpr OptionSpec kOptions[] = {
-        {"--server", true}, {"--output", true}, {"--days", false},   {"--compare", true},
-        {"--group", true},  {"--find", true},   {"--verbose", false}};
+        {"--server", true}, {"--output", true}, {"--days", false},    {"--compare", true},
+        {"--group", true},  {"--find", true},   {"--verbose", false}, {"--no-history", false}};
     ParsedArguments parsed;
     std::string error;
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
@@ -226,8 +252,18 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         // The message the main dialog shows, word for word: scripts may look for it.
         std::fputs(" Sales definition file missing\n", stderr);
     }
+    CommandHistory history(parsed);
     RecapSession session;
-    session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows));
+    bool counted = false;
+    {
+        // The progress line is blanked before anything else is said.
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.Run(store, QueueFileName(start), QueueFileName(stop), std::move(rows),
+                              progress.Progress());
+    }
+    if (!counted) {
+        return Cancelled("recap", "no recap written");
+    }
     // What the notes line of the dialog says of the range, one line each; the output and the
     // exit status do not depend on it.
     if (parsed.Has("--verbose")) {
@@ -249,6 +285,13 @@ int RunRecapCommand(std::span<const std::string> arguments) {
         return Failure("recap", "the queue directory " + store.queueDirectory + " (" +
                                     HostPath(store.queueDirectory) +
                                     ") cannot be reached: no recap written");
+    }
+    {
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        counted = session.ReadCompared(view.compare, progress.Progress());
+    }
+    if (!counted) {
+        return Cancelled("recap", "no file written");
     }
     // The compared period's dates, and what it lacks, as the range's own.
     for (const std::string& note : session.ComparedNotesOf(view.compare)) {
@@ -342,17 +385,18 @@ int RunWorksheetCommand(std::span<const std::string> arguments) {
     // A week without a saved sheet opens from the item list; without it the sheet is empty,
     // which is no work sheet a job can use.
     if (sheet.rows.empty() && !FileExists(kItemListFile)) {
-        return Failure("worksheet",
-                       "the work sheet's item list " + std::string(kItemListFile) + " (" +
-                           HostPath(kItemListFile) + ") cannot be read: the sheet has no items");
+        return Failure("worksheet", "the work sheet's item list " + std::string(kItemListFile) +
+                                        " (" + HostPath(kItemListFile) +
+                                        ") cannot be read: the sheet has no items");
     }
     return kExitOk;
 }
 
 int RunUsageCommand(std::span<const std::string> arguments) {
-    static constexpr const char* kUsage = "usage --date YYYY-MM-DD [--store ID] [--server NAME]";
+    static constexpr const char* kUsage =
+        "usage --date YYYY-MM-DD [--store ID] [--server NAME] [--no-history]";
     static constexpr OptionSpec kOptions[] = {
-        {"--date", true}, {"--store", true}, {"--server", true}};
+        {"--date", true}, {"--store", true}, {"--server", true}, {"--no-history", false}};
     ParsedArguments parsed;
     std::string error;
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
@@ -384,8 +428,17 @@ int RunUsageCommand(std::span<const std::string> arguments) {
     std::string computerName;
     const StoreContext store = ResolveStoreServer(server, &computerName);
     LocalDateTime now = Now();
-    UsageReport report = BuildUsageReport(week, sheetFiles.back(), storeId, date,
-                                          Date{now.year, now.month, now.day}, store.queueDirectory);
+    CommandHistory history(parsed);
+    UsageReport report;
+    {
+        ScanProgressLine progress(stderr, StandardErrorIsTerminal());
+        report = BuildUsageReport(week, sheetFiles.back(), storeId, date,
+                                  Date{now.year, now.month, now.day}, store.queueDirectory,
+                                  kRecipeMapFile, progress.Progress());
+    }
+    if (report.theoreticalCancelled) {
+        return Cancelled("usage", "no usage written");
+    }
     for (const std::string& note : report.notes) {
         std::fprintf(stderr, "tolvane-cli usage: %s\n", note.c_str());
     }
@@ -398,6 +451,90 @@ int RunUsageCommand(std::span<const std::string> arguments) {
                          FormatHundredths(report.thresholdHundredths).c_str());
         }
     }
+    return kExitOk;
+}
+
+int RunHistoryCommand(std::span<const std::string> arguments) {
+    static constexpr const char* kUsage = "history status|verify|rebuild";
+    ParsedArguments parsed;
+    std::string error;
+    if (!ParseArguments(arguments, {}, &parsed, &error)) {
+        return UsageError("history", error, kUsage);
+    }
+    if (parsed.positionals.size() != 1) {
+        return UsageError("history",
+                          parsed.positionals.empty() ? "status, verify or rebuild is missing"
+                                                     : "too many arguments",
+                          kUsage);
+    }
+    const std::string& action = parsed.positionals[0];
+    if (action != "status" && action != "verify" && action != "rebuild") {
+        return UsageError("history", "unknown action \"" + action + "\"", kUsage);
+    }
+    SalesHistory history;
+    auto told = [&history] {
+        if (std::string notice = history.TakeNotice(); !notice.empty()) {
+            std::fprintf(stderr, "tolvane-cli history: %s\n", notice.c_str());
+        }
+    };
+    if (action == "status") {
+        HistorySummary summary;
+        Status status = history.Summarize(&summary);
+        told();
+        if (!status.ok()) {
+            return Failure("history", status.reason());
+        }
+        PrintLine("history " + summary.path + " (" + summary.hostPath + ")");
+        PrintLine("size " + std::to_string(summary.bytes) + " bytes");
+        int files = 0;
+        for (const HistorySummary::Directory& directory : summary.directories) {
+            files += directory.files;
+            PrintLine("directory " + directory.directory + ": " + std::to_string(directory.files) +
+                      " files, " + std::to_string(directory.dates.size()) + " dates" +
+                      (directory.dates.empty() ? std::string()
+                                               : " (" + DateListText(directory.dates) + ")"));
+        }
+        PrintLine("files " + std::to_string(files));
+        return kExitOk;
+    }
+    if (action == "verify") {
+        std::vector<HistoryFinding> findings;
+        int checked = 0;
+        Status status = history.Verify(&findings, &checked);
+        told();
+        if (!status.ok()) {
+            return Failure("history", status.reason());
+        }
+        int wrong = 0;
+        for (const HistoryFinding& finding : findings) {
+            const char* what = "";
+            switch (finding.kind) {
+                case HistoryFinding::Kind::kDiffers:
+                    what = "differs from its record";
+                    ++wrong;
+                    break;
+                case HistoryFinding::Kind::kChanged:
+                    what = "changed since it was recorded (read again by the next view)";
+                    break;
+                case HistoryFinding::Kind::kGone:
+                    what = "cannot be read";
+                    break;
+                case HistoryFinding::Kind::kBadRecord:
+                    what = "has a damaged record (read again by the next view)";
+                    break;
+            }
+            PrintLine(finding.path + " " + what);
+        }
+        PrintLine(std::to_string(checked) + " files checked, " + std::to_string(wrong) + " differ");
+        return wrong == 0 ? kExitOk : kExitFailure;
+    }
+    int recorded = 0;
+    Status status = history.Rebuild(&recorded);
+    told();
+    if (!status.ok()) {
+        return Failure("history", status.reason());
+    }
+    PrintLine(std::to_string(recorded) + " files recorded");
     return kExitOk;
 }
 

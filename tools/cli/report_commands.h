@@ -36,7 +36,15 @@ int RunWorksheetCommand(std::span<const std::string> arguments);
 // store's saved work sheet of the Sunday-to-Saturday week of the date, as CSV: the header line,
 // then one line per item in the sheet's order (worksheet/sheet_usage.h). Notes (no sheet of
 // the week before, recipe lines skipped, days without a queue file, items beyond the threshold)
-// go to standard error. Exit status 1 when the week has no saved sheet. Writes no file.
+// go to standard error. Exit status 1 when the week has no saved sheet. Writes no file but the
+// sales history.
 int RunUsageCommand(std::span<const std::string> arguments);
+
+// recap and usage take their counts from the sales history (recap/sales_history.h) unless
+// given --no-history. history status|verify|rebuild: where the history is and what it holds;
+// every recorded file read again and those named whose sales differ from their record (exit
+// status 3 when one of them would have given a wrong figure); the history emptied and its
+// files recorded again.
+int RunHistoryCommand(std::span<const std::string> arguments);
 
 }  // namespace tolvane

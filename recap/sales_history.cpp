@@ -1,0 +1,677 @@
+#include "recap/sales_history.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "host/file_system.h"
+#include "host/paths.h"
+#include "host/system.h"
+#include "host/windows_1252.h"
+
+namespace tolvane {
+namespace {
+
+// "Tolv" in the database header, so that another program's database is never taken for one.
+constexpr int kApplicationId = 0x546F6C76;
+// The layout of the tables below; a history of another layout is set aside and rebuilt.
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE files("
+    "directory TEXT NOT NULL, name TEXT NOT NULL, size INTEGER NOT NULL, "
+    "modified INTEGER NOT NULL, recorded INTEGER NOT NULL, rules INTEGER NOT NULL, "
+    "sales BLOB NOT NULL, PRIMARY KEY(directory, name)) WITHOUT ROWID;"
+    "CREATE TABLE checked(day TEXT NOT NULL)";
+
+std::int64_t SystemClock() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// SQLite takes file names in UTF-8; the program's host paths on Windows are Windows-1252.
+std::string SqliteFileName(std::string_view windowsPath) {
+#ifdef _WIN32
+    return DecodeWindows1252(HostPath(windowsPath));
+#else
+    return HostPath(windowsPath);
+#endif
+}
+
+// The directory part of a Windows path (with its backslash) and the file's name.
+std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
+    std::size_t cut = path.find_last_of("\\/");
+    cut = cut == std::string_view::npos ? 0 : cut + 1;
+    return {path.substr(0, cut), path.substr(cut)};
+}
+
+// A failure's kind: a damaged history is set aside and rebuilt; any other is waited out by
+// reading the files.
+StatusCode CodeOf(int result) {
+    switch (result & 0xFF) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return StatusCode::kDamaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StatusCode::kInUse;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return StatusCode::kReadOnly;
+        case SQLITE_FULL:
+            return StatusCode::kDiskFull;
+        default:
+            return StatusCode::kIoError;
+    }
+}
+
+std::string WhyText(StatusCode code, int result) {
+    switch (code) {
+        case StatusCode::kInUse:
+            return "it is locked by another Tolvane";
+        case StatusCode::kReadOnly:
+            return "its drive cannot be written";
+        case StatusCode::kDiskFull:
+            return "the disk is full";
+        default:
+            return sqlite3_errstr(result);
+    }
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        m_result = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_result == SQLITE_OK; }
+    int result() const { return m_result; }
+    sqlite3_stmt* get() const { return m_statement; }
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    }
+    void BindInt(int index, std::int64_t value) { sqlite3_bind_int64(m_statement, index, value); }
+    void BindBlob(int index, std::string_view bytes) {
+        sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+    }
+    // The next row (SQLITE_ROW), the end (SQLITE_DONE) or a failure.
+    int Step() { return m_result = sqlite3_step(m_statement); }
+    void Reset() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::string Text(int column) const {
+        const unsigned char* text = sqlite3_column_text(m_statement, column);
+        return text ? std::string(
+                          reinterpret_cast<const char*>(text),
+                          static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                    : std::string();
+    }
+    std::string_view Blob(int column) const {
+        const void* bytes = sqlite3_column_blob(m_statement, column);
+        return bytes ? std::string_view(
+                           static_cast<const char*>(bytes),
+                           static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
+                     : std::string_view();
+    }
+
+  private:
+    sqlite3_stmt* m_statement = nullptr;
+    int m_result = SQLITE_OK;
+};
+
+HistoryRecord RecordOfRow(const Statement& row) {
+    HistoryRecord record;
+    record.directory = row.Text(0);
+    record.name = row.Text(1);
+    record.size = static_cast<std::uint64_t>(row.Int(2));
+    record.modified = row.Int(3);
+    record.recorded = row.Int(4);
+    record.rules = static_cast<int>(row.Int(5));
+    record.sales = std::string(row.Blob(6));
+    return record;
+}
+
+// True when the record stands for the file as it is now (`status`): same size and time, the
+// file modified safely before it was recorded, by this program's rules.
+bool RecordTaken(const HistoryRecord& record, const FileStatus& status) {
+    return record.rules == kQueueCountingRules && record.size == status.size &&
+           record.modified == status.modified && record.recorded - record.modified > kRacyGap;
+}
+
+}  // namespace
+
+struct SalesHistory::Impl {
+    SalesHistoryOptions options;
+    sqlite3* db = nullptr;
+    std::string hostName;  // the file the database was opened as
+    std::unique_ptr<Statement> lookup;
+    bool scanning = false;  // a scan has begun and not yet finished
+    bool usable = false;    // the database is open for this scan
+    bool damaged = false;   // a damage was found in use: set aside at the next scan
+    std::string damage;     // what it was
+    std::vector<HistoryRecord> pending;
+    std::string notice;
+    bool told = false;
+    FileSales counting;
+    std::uint64_t bytesRead = 0;
+
+    ~Impl() { Close(); }
+
+    std::int64_t Now() const { return options.clock ? options.clock() : SystemClock(); }
+
+    void Close() {
+        lookup.reset();
+        if (db != nullptr) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        usable = false;
+    }
+
+    // Told once: the first thing the person must know of the history stands for the rest.
+    void Tell(std::string text) {
+        if (!told) {
+            told = true;
+            notice = std::move(text);
+        }
+    }
+    void TellUnavailable(StatusCode code, int result) {
+        Tell("The sales history " + options.path + " cannot be used (" + WhyText(code, result) +
+             "): the queue files are read instead.");
+    }
+
+    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    // A single value of a pragma or query; false on failure (`*result` the code).
+    bool Query(const char* sql, std::string* value, int* result) {
+        Statement statement(db, sql);
+        if (!statement.ok()) {
+            *result = statement.result();
+            return false;
+        }
+        int step = statement.Step();
+        if (step != SQLITE_ROW && step != SQLITE_DONE) {
+            *result = step;
+            return false;
+        }
+        *value = step == SQLITE_ROW ? statement.Text(0) : std::string();
+        return true;
+    }
+
+    // Opens the database and checks it is a history of this layout, creating it when it is
+    // new. Damaged: `*why` says how.
+    Status TryOpen() {
+        Close();
+        auto [folder, file] = SplitPath(options.path);
+        std::string_view parent = folder;
+        while (!parent.empty() && (parent.back() == '\\' || parent.back() == '/')) {
+            parent.remove_suffix(1);
+        }
+        if (!options.readOnly && !parent.empty() && !DirectoryExists(parent)) {
+            CreateOneDirectory(parent);
+        }
+        hostName = SqliteFileName(options.path);
+        const int flags =
+            options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int result = sqlite3_open_v2(hostName.c_str(), &db, flags, nullptr);
+        if (result != SQLITE_OK) {
+            StatusCode code = options.readOnly ? StatusCode::kReadOnly : CodeOf(result);
+            Close();
+            return Status::Failed(code, WhyText(code, result));
+        }
+        sqlite3_busy_timeout(db, options.busyTimeoutMs);
+        std::string value;
+        // Write-ahead logging: a view reading the history never waits for another's writing.
+        if (!options.readOnly && !Query("PRAGMA journal_mode=WAL", &value, &result)) {
+            return Failure(result);
+        }
+        if (options.maxPages > 0) {
+            Exec(("PRAGMA max_page_count=" + std::to_string(options.maxPages)).c_str());
+        }
+        std::string application;
+        std::string version;
+        std::string tables;
+        if (!Query("PRAGMA application_id", &application, &result) ||
+            !Query("PRAGMA user_version", &version, &result) ||
+            !Query("SELECT count(*) FROM sqlite_master", &tables, &result)) {
+            return Failure(result);
+        }
+        if (application == "0" && version == "0" && tables == "0") {
+            // New: made in one transaction, which a second Tolvane creating it at the same
+            // moment waits for and then finds done.
+            if ((result = Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {
+                return Failure(result);
+            }
+            if (!Query("SELECT count(*) FROM sqlite_master", &tables, &result)) {
+                Exec("ROLLBACK");
+                return Failure(result);
+            }
+            if (tables == "0") {
+                const std::string create = std::string(kSchema) + ";PRAGMA application_id=" +
+                                           std::to_string(kApplicationId) +
+                                           ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+                if ((result = Exec(create.c_str())) != SQLITE_OK) {
+                    Exec("ROLLBACK");
+                    return Failure(result);
+                }
+            }
+            if ((result = Exec("COMMIT")) != SQLITE_OK) {
+                Exec("ROLLBACK");
+                return Failure(result);
+            }
+            return TryOpen();
+        }
+        if (application != std::to_string(kApplicationId)) {
+            Close();
+            return Status::Damaged("it is not a sales history");
+        }
+        if (version != std::to_string(kSchemaVersion)) {
+            Close();
+            return Status::Damaged("it is of an unknown version " + version);
+        }
+        // A commit waits for no disk flush: a record lost to a power cut is read again, and
+        // the log keeps the database whole.
+        Exec("PRAGMA synchronous=NORMAL");
+        if (Status checked = CheckOncePerDay(); !checked.ok()) {
+            return checked;
+        }
+        lookup = std::make_unique<Statement>(
+            db,
+            "SELECT directory, name, size, modified, recorded, rules, sales FROM files "
+            "WHERE directory = ?1 AND name = ?2");
+        if (!lookup->ok()) {
+            return Failure(lookup->result());
+        }
+        usable = true;
+        return Status::Ok();
+    }
+
+    // SQLite's quick check of the whole database, once a day: a damage in a page that the
+    // views read shows at once as an error, and each record carries its own check sum, so the
+    // check only looks for the rest, without reading the whole history at every view.
+    Status CheckOncePerDay() {
+        LocalDateTime now = tolvane::Now();
+        const std::string today = IsoDateText({now.year, now.month, now.day});
+        std::string day;
+        std::string value;
+        int result = SQLITE_OK;
+        if (!Query("SELECT max(day) FROM checked", &day, &result)) {
+            return Failure(result);
+        }
+        if (day == today) {
+            return Status::Ok();
+        }
+        if (!Query("PRAGMA quick_check", &value, &result)) {
+            return Failure(result);
+        }
+        if (value != "ok") {
+            Close();
+            return Status::Damaged("it fails SQLite's integrity check");
+        }
+        if (!options.readOnly) {
+            // Not told when it cannot be written: the check is made again next time.
+            Exec(("BEGIN IMMEDIATE;DELETE FROM checked;INSERT INTO checked VALUES('" + today +
+                  "');COMMIT")
+                     .c_str());
+            Exec("ROLLBACK");
+        }
+        return Status::Ok();
+    }
+
+    Status Failure(int result) {
+        StatusCode code = CodeOf(result);
+        std::string why =
+            code == StatusCode::kDamaged ? "it is not an SQLite database" : WhyText(code, result);
+        if (code == StatusCode::kDamaged && (result & 0xFF) == SQLITE_CORRUPT) {
+            why = "SQLite finds it damaged";
+        }
+        Close();
+        return Status::Failed(code, why);
+    }
+
+    // Renames the damaged history and the files SQLite keeps beside it out of the way.
+    bool SetAside(std::string* asideName) {
+        Close();
+        LocalDateTime now = tolvane::Now();
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d", now.year,
+                      now.month, now.day, now.hour, now.minute, now.second);
+        *asideName = options.path + stamp;
+        for (int n = 2; FileExists(*asideName); ++n) {
+            *asideName = options.path + stamp + "-" + std::to_string(n);
+        }
+        if (!RenameFile(options.path, *asideName)) {
+            return false;
+        }
+        RenameFile(options.path + "-wal", *asideName + "-wal");
+        RemoveFile(options.path + "-shm");
+        return true;
+    }
+
+    // Opens the history, setting a damaged one aside and starting it anew. False when it
+    // cannot be used; the person is told why.
+    bool OpenOrRebuild() {
+        if (usable && hostName == SqliteFileName(options.path)) {
+            return true;
+        }
+        Status opened = damaged ? Status::Damaged(damage) : TryOpen();
+        damaged = false;
+        if (opened.code() == StatusCode::kDamaged) {
+            std::string aside;
+            if (!SetAside(&aside)) {
+                Tell("The sales history " + options.path + " is damaged (" + opened.reason() +
+                     ") and cannot be set aside: the queue files are read instead.");
+                return false;
+            }
+            Tell("The sales history " + options.path + " was damaged (" + opened.reason() +
+                 "): it was set aside as " + aside + " and is made anew from the queue files.");
+            opened = TryOpen();
+        }
+        if (!opened.ok()) {
+            Tell("The sales history " + options.path + " cannot be used (" + opened.reason() +
+                 "): the queue files are read instead.");
+            return false;
+        }
+        return true;
+    }
+
+    // The record of a file; false when there is none or it cannot be read.
+    bool Lookup(std::string_view directory, std::string_view name, HistoryRecord* record) {
+        lookup->BindText(1, directory);
+        lookup->BindText(2, name);
+        int step = lookup->Step();
+        bool found = step == SQLITE_ROW;
+        if (found) {
+            *record = RecordOfRow(*lookup);
+        }
+        lookup->Reset();
+        if (step != SQLITE_ROW && step != SQLITE_DONE) {
+            NoteFailureInUse(step);
+        }
+        return found;
+    }
+
+    // A failure while the history was in use: a damaged one is set aside at the next scan;
+    // this scan reads its files.
+    void NoteFailureInUse(int result) {
+        StatusCode code = CodeOf(result);
+        if (code == StatusCode::kDamaged) {
+            damaged = true;
+            damage = "SQLite finds it damaged";
+        } else {
+            TellUnavailable(code, result);
+        }
+        Close();
+    }
+
+    // Writes `records` in one transaction. False, with nothing written, on a failure.
+    Status Write(const std::vector<HistoryRecord>& records, bool emptyFirst) {
+        int result = Exec("BEGIN IMMEDIATE");
+        if (result != SQLITE_OK) {
+            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+        }
+        if (emptyFirst && (result = Exec("DELETE FROM files")) != SQLITE_OK) {
+            Exec("ROLLBACK");
+            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+        }
+        Statement insert(db,
+                         "INSERT OR REPLACE INTO files(directory, name, size, modified, recorded, "
+                         "rules, sales) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        result = insert.result();
+        for (const HistoryRecord& record : records) {
+            if (result != SQLITE_OK) {
+                break;
+            }
+            insert.BindText(1, record.directory);
+            insert.BindText(2, record.name);
+            insert.BindInt(3, static_cast<std::int64_t>(record.size));
+            insert.BindInt(4, record.modified);
+            insert.BindInt(5, record.recorded);
+            insert.BindInt(6, record.rules);
+            insert.BindBlob(7, record.sales);
+            int step = insert.Step();
+            result = step == SQLITE_DONE ? SQLITE_OK : step;
+            insert.Reset();
+        }
+        if (result == SQLITE_OK) {
+            result = Exec("COMMIT");
+        }
+        if (result != SQLITE_OK) {
+            Exec("ROLLBACK");
+            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+        }
+        return Status::Ok();
+    }
+
+    // Reads the file `path` (as it was when `status` was taken) and makes its record, which is
+    // kept only when the whole file was read and did not change while it was read.
+    bool ReadAndRecord(std::string_view path, const FileStatus& status,
+                       std::vector<PluSales>* sales, HistoryRecord* record, bool* keep) {
+        *keep = false;
+        const std::int64_t now = Now();  // before the read: a later change is seen
+        bool complete = false;
+        if (!CountFileSales(path, &counting, &complete, &bytesRead)) {
+            return false;
+        }
+        *sales = counting.Sales();
+        FileStatus after;
+        if (complete && GetFileStatus(path, &after) && after.size == status.size &&
+            after.modified == status.modified) {
+            auto [directory, name] = SplitPath(path);
+            *record = HistoryRecord{
+                std::string(directory), std::string(name),  status.size, status.modified, now,
+                kQueueCountingRules,    EncodeSales(*sales)};
+            *keep = true;
+        }
+        return true;
+    }
+
+    Status AllRecords(std::vector<HistoryRecord>* records) {
+        records->clear();
+        if (!OpenOrRebuild()) {
+            // Why is the notice, which the caller tells.
+            return Status::Failed(StatusCode::kIoError,
+                                  "the sales history " + options.path + " cannot be used");
+        }
+        Statement all(db,
+                      "SELECT directory, name, size, modified, recorded, rules, sales FROM files "
+                      "ORDER BY directory, name");
+        int step = all.ok() ? all.Step() : all.result();
+        for (; step == SQLITE_ROW; step = all.Step()) {
+            records->push_back(RecordOfRow(all));
+        }
+        if (step != SQLITE_DONE) {
+            return Status::Failed(CodeOf(step), WhyText(CodeOf(step), step));
+        }
+        return Status::Ok();
+    }
+};
+
+SalesHistory::SalesHistory(SalesHistoryOptions options) : m_impl(std::make_unique<Impl>()) {
+    m_impl->options = std::move(options);
+}
+
+SalesHistory::~SalesHistory() = default;
+
+bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) const {
+    Impl& history = *m_impl;
+    if (!history.scanning) {
+        // The history is opened (again) once a scan: a lock that kept it away for one view
+        // may be gone for the next.
+        history.scanning = true;
+        history.OpenOrRebuild();
+    }
+    FileStatus status;
+    // A history found damaged in this scan is made anew when it ends: its files are recorded
+    // for the new one.
+    const bool recording = history.usable || history.damaged;
+    if (!recording || !GetFileStatus(path, &status) || status.isDirectory) {
+        // Read as without the history; the reader refuses what is no regular file.
+        bool complete = false;
+        if (!CountFileSales(path, &history.counting, &complete, &history.bytesRead)) {
+            return false;
+        }
+        history.counting.AddTo(day, tally);
+        return true;
+    }
+    auto [directory, name] = SplitPath(path);
+    HistoryRecord record;
+    std::vector<PluSales> sales;
+    if (history.usable && history.Lookup(directory, name, &record) && RecordTaken(record, status) &&
+        DecodeSales(record.sales, &sales)) {
+        AddSales(sales, day, tally);
+        return true;
+    }
+    bool keep = false;
+    if (!history.ReadAndRecord(path, status, &sales, &record, &keep)) {
+        return false;
+    }
+    AddSales(sales, day, tally);
+    if (keep) {
+        history.pending.push_back(std::move(record));
+    }
+    return true;
+}
+
+void SalesHistory::Finish() const {
+    Impl& history = *m_impl;
+    history.scanning = false;
+    if (history.damaged) {
+        // Found damaged while in use: set aside now, so that the view that found it tells it.
+        history.OpenOrRebuild();
+    }
+    if (history.pending.empty()) {
+        return;
+    }
+    if (history.usable) {
+        Status written = history.Write(history.pending, false);
+        if (!written.ok()) {
+            history.NoteFailureInUse(written.number());
+        }
+    }
+    history.pending.clear();
+}
+
+std::uint64_t SalesHistory::BytesRead() const {
+    return m_impl->bytesRead;
+}
+
+std::string SalesHistory::TakeNotice() const {
+    return std::exchange(m_impl->notice, std::string());
+}
+
+Status SalesHistory::Records(std::vector<HistoryRecord>* records) const {
+    return m_impl->AllRecords(records);
+}
+
+Status SalesHistory::Summarize(HistorySummary* summary) const {
+    *summary = HistorySummary();
+    summary->path = m_impl->options.path;
+    summary->hostPath = HostPath(m_impl->options.path);
+    std::vector<HistoryRecord> records;
+    Status status = Records(&records);
+    if (!status.ok()) {
+        return status;
+    }
+    FileStatus file;
+    if (GetFileStatus(m_impl->options.path, &file)) {
+        summary->bytes = file.size;
+    }
+    std::set<long long> days;
+    for (const HistoryRecord& record : records) {
+        if (summary->directories.empty() ||
+            summary->directories.back().directory != record.directory) {
+            for (long long day : days) {
+                summary->directories.back().dates.push_back(CivilFromDays(day));
+            }
+            days.clear();
+            summary->directories.push_back({record.directory, 0, {}});
+        }
+        ++summary->directories.back().files;
+        Date date = QueueFileDate(record.name);
+        if (IsValidDate(date)) {
+            days.insert(DaysFromCivil(date));
+        }
+    }
+    for (long long day : days) {
+        summary->directories.back().dates.push_back(CivilFromDays(day));
+    }
+    return Status::Ok();
+}
+
+Status SalesHistory::Verify(std::vector<HistoryFinding>* findings, int* checked) const {
+    findings->clear();
+    *checked = 0;
+    std::vector<HistoryRecord> records;
+    Status status = Records(&records);
+    if (!status.ok()) {
+        return status;
+    }
+    for (const HistoryRecord& record : records) {
+        ++*checked;
+        const std::string path = record.directory + record.name;
+        std::vector<PluSales> recorded;
+        if (record.rules == kQueueCountingRules && !DecodeSales(record.sales, &recorded)) {
+            findings->push_back({HistoryFinding::Kind::kBadRecord, path});
+            continue;
+        }
+        FileStatus file;
+        bool complete = false;
+        if (!GetFileStatus(path, &file) || file.isDirectory ||
+            !CountFileSales(path, &m_impl->counting, &complete, &m_impl->bytesRead) || !complete) {
+            findings->push_back({HistoryFinding::Kind::kGone, path});
+            continue;
+        }
+        std::vector<PluSales> now = m_impl->counting.Sales();
+        auto byPlu = [](const PluSales& a, const PluSales& b) { return a.plu < b.plu; };
+        std::sort(now.begin(), now.end(), byPlu);
+        std::sort(recorded.begin(), recorded.end(), byPlu);
+        if (now == recorded && record.rules == kQueueCountingRules) {
+            continue;
+        }
+        findings->push_back({RecordTaken(record, file) ? HistoryFinding::Kind::kDiffers
+                                                       : HistoryFinding::Kind::kChanged,
+                             path});
+    }
+    return Status::Ok();
+}
+
+Status SalesHistory::Rebuild(int* recorded) const {
+    *recorded = 0;
+    std::vector<HistoryRecord> records;
+    Status status = Records(&records);
+    if (!status.ok()) {
+        return status;
+    }
+    std::vector<HistoryRecord> fresh;
+    for (const HistoryRecord& old : records) {
+        const std::string path = old.directory + old.name;
+        FileStatus file;
+        std::vector<PluSales> sales;
+        HistoryRecord record;
+        bool keep = false;
+        if (GetFileStatus(path, &file) && !file.isDirectory &&
+            m_impl->ReadAndRecord(path, file, &sales, &record, &keep) && keep) {
+            fresh.push_back(std::move(record));
+        }
+    }
+    status = m_impl->Write(fresh, true);
+    if (status.ok()) {
+        *recorded = static_cast<int>(fresh.size());
+    }
+    return status;
+}
+
+}  // namespace tolvane
