@@ -53,7 +53,7 @@ Status OpenDatabase(std::string_view target, std::unique_ptr<Database>* database
     if (target.empty()) {
         return Status::Missing("no database named");
     }
-    return OpenSqliteDatabase(HostPath(target), database);
+    return OpenSqliteDatabase(Utf8FileName(HostPath(target)), database);
 }
 
 Status InsertRows(Database* database, std::string_view table,

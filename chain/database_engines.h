@@ -7,7 +7,7 @@
 
 namespace tolvane {
 
-// The SQLite file at the host path `path`, created when missing.
+// The SQLite file at the host path `path` (as Utf8FileName gives it), created when missing.
 Status OpenSqliteDatabase(std::string_view path, std::unique_ptr<Database>* database);
 
 // The PostgreSQL database of a libpq connection string or URI. In a build without libpq it
