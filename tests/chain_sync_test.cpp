@@ -75,7 +75,9 @@ class ChainSyncTest : public testing::TestWithParam<ChainEngine> {
 
     std::string NewTarget() {
         std::string why;
-        std::string target = NewChainTarget(GetParam(), m_drive.Root(), &why);
+        // A file of no drive, which on Windows must lie in the test's drive C: (TempDrive).
+        const std::string directory = fs::path(m_drive.HostFile("x")).parent_path().string();
+        std::string target = NewChainTarget(GetParam(), directory, &why);
         EXPECT_FALSE(target.empty()) << why;
         return target;
     }
