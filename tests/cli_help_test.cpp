@@ -21,7 +21,7 @@ ProgramRun Cli(const std::vector<std::string>& arguments) {
     return RunProgram(CliPath(), arguments);
 }
 
-const char* const kCommands[] = {"recap", "store", "keyfile", "worksheet", "usage"};
+const char* const kCommands[] = {"recap", "store", "keyfile", "worksheet", "usage", "chain"};
 
 TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
     TempDrive drive;
@@ -47,6 +47,9 @@ TEST(CliHelpTest, EveryCommandPrintsItsUsageOnHelpWhereverItStands) {
         {"usage", {"usage", "--help"}},
         {"usage", {"usage", "-h"}},
         {"usage", {"usage", "--date", "not a date", "-h"}},
+        {"chain", {"chain", "--help"}},
+        {"chain", {"chain", "sync", "--stores", "stores.csv", "-h"}},
+        {"chain", {"help", "chain"}},
     };
     std::map<std::string, std::string> usageOf;
     for (const Case& c : kCases) {
@@ -78,6 +81,7 @@ TEST(CliHelpTest, HelpAsAnOptionsValueOrAfterTheEndOfOptionsIsNoHelp) {
         {{"recap", "--output", "--help"}, "START and STOP are missing"},
         {{"worksheet", "--store", "--help"}, "--date is missing"},
         {{"usage", "--server", "-h"}, "--date is missing"},
+        {{"chain", "sync", "--stores", "-h"}, "--db is missing"},
         // After "--" every argument is positional.
         {{"recap", "--", "--help"}, "STOP is missing"},
         {{"keyfile", "walk", "--", "-h", "x"}, "walk takes INDEX only"},
@@ -114,6 +118,9 @@ TEST(CliHelpTest, EveryOptionAUsageNamesIsOneItsCommandTakes) {
             std::vector<std::string> arguments = {command};
             if (std::string(command) == "keyfile") {
                 arguments = {"keyfile", "find", "i", "k"};
+            }
+            if (std::string(command) == "chain") {
+                arguments = {"chain", "sync"};
             }
             arguments.push_back(option);
             ProgramRun run = Cli(arguments);

@@ -120,7 +120,7 @@ TEST_F(ManPagesTest, EachPageNamesEveryOptionOfItsProgramsUsage) {
     }
     usages.push_back({"tolvane-demo", usage("tools/demo/tolvane-demo", {"--help"}, false)});
     std::string cli = usage("tools/cli/tolvane-cli", {"--help"}, false);
-    for (const char* command : {"recap", "store", "keyfile", "worksheet", "usage"}) {
+    for (const char* command : {"recap", "store", "keyfile", "worksheet", "usage", "chain"}) {
         cli += usage("tools/cli/tolvane-cli", {command, "--help"}, false);
     }
     usages.push_back({"tolvane-cli", cli});

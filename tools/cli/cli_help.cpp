@@ -9,6 +9,7 @@ constexpr std::string_view kRecapValues[] = {"--server", "--output", "--compare"
                                              "--find"};
 constexpr std::string_view kDateStoreValues[] = {"--date", "--store"};
 constexpr std::string_view kUsageValues[] = {"--date", "--store", "--server"};
+constexpr std::string_view kChainValues[] = {"--stores", "--db"};
 
 constexpr CliCommandHelp kCommands[] = {
     {"recap", "the Daily Sales Recap of a date range, written as Write File writes it",
@@ -68,6 +69,19 @@ constexpr CliCommandHelp kCommands[] = {
      "  --server NAME     the POS server whose queue files give the sales (default: this\n"
      "                    computer)\n",
      kUsageValues},
+    {"chain", "the head office: every store's sales and sheets in one database",
+     "usage: tolvane-cli chain sync --stores FILE --db TARGET\n"
+     "The head office's database of every store of a chain. sync reads, for each store of the\n"
+     "stores file FILE (a header line Store,PosServer,BackOffice, then one line per store: its\n"
+     "number, its POS server and its back-office computer), the queue files that are new or\n"
+     "changed since the last sync (\\\\SERVER\\C\\BDrive\\), the sales definitions\n"
+     "(\\\\SERVER\\C\\POS\\), the saved work sheets (\\\\NAME\\C\\Store\\WS\\) and the recipe map\n"
+     "(\\\\NAME\\C\\POS\\) into the database, one transaction a file, and tells each store's\n"
+     "outcome on a line. A store that cannot be reached is named and skipped. Exit status 3\n"
+     "unless every store was synced.\n"
+     "  --stores FILE     the stores file\n"
+     "  --db TARGET       a postgresql:// URI (a libpq connection string) or an SQLite file\n",
+     kChainValues},
 };
 
 }  // namespace
