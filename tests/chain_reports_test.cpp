@@ -437,6 +437,10 @@ TEST_P(ChainReportsTest, BothReportsPrintThroughTheReportPrinter) {
     env.push_back({"PATH", fs::path(tabulo).parent_path().string() + ":" +
                                std::string(std::getenv("PATH") ? std::getenv("PATH") : "")});
     env.push_back({"QT_QPA_PLATFORM", "offscreen"});
+    // The printed copy's file is made in the temporary directory and removed after.
+    const fs::path temporary = fs::path(m_drive.Root()) / "tmp";
+    fs::create_directories(temporary);
+    env.push_back({"TMPDIR", temporary.string()});
     for (const std::vector<std::string>& report :
          {std::vector<std::string>{"recap", "2026-03-01", "2026-03-15", "--compare", "previous"},
           std::vector<std::string>{"variance", "--week", "2026-03-15"}}) {
@@ -452,7 +456,12 @@ TEST_P(ChainReportsTest, BothReportsPrintThroughTheReportPrinter) {
         in.read(head.data(), 5);
         EXPECT_EQ(head, "%PDF-");
         EXPECT_EQ(run.out, "") << "a printed report is not written to standard output";
-        EXPECT_FALSE(fs::exists(pdf + ".csv")) << "the printed copy's file is removed";
+        for (const auto& entry : fs::directory_iterator(temporary)) {
+            // The report printer (Qt) may leave its runtime directory there.
+            EXPECT_EQ(entry.path().filename().string().rfind("tolvane-chain-", 0), std::string::npos)
+                << entry.path();
+        }
+
     }
 }
 

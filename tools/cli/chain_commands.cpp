@@ -15,7 +15,9 @@
 #include "host/paths.h"
 #include "host/process.h"
 #include "host/system.h"
+#include "host/temporary_files.h"
 #include "host/text_file.h"
+#include "recap/range_scan.h"
 #include "recap/recap_print.h"
 #include "report_commands.h"
 
@@ -187,12 +189,13 @@ Status PrintToPdf(const std::string& file, std::string_view columnLetters,
 }
 
 // Writes the report where --output and --pdf say, the notes having gone to standard error
-// already. The printed copy is made from the written file, or from a file of its own beside
-// the PDF, removed after.
+// already. The printed copy is made from the written file, or from a file `printName` of its
+// own in a temporary directory, removed after (the print's footer names it).
 int DeliverReport(std::string_view command, const ReportTarget& target,
                   const std::vector<std::string>& titles,
                   const std::vector<std::vector<std::string>>& rows,
-                  std::string_view columnLetters, const RecapHeadings& headings, int keyColumns) {
+                  std::string_view columnLetters, const RecapHeadings& headings, int keyColumns,
+                  const std::string& printName) {
     if (!target.output.empty()) {
         Status written = WriteReport(target.output, titles, rows);
         if (!written.ok()) {
@@ -206,8 +209,13 @@ int DeliverReport(std::string_view command, const ReportTarget& target,
         return kExitOk;
     }
     const bool ownFile = target.output.empty() || target.output == kStandardOutputPath;
-    const std::string file = ownFile ? target.pdf + ".csv" : target.output;
+    std::error_code failed;
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path(failed) /
+        ("tolvane-chain-" + std::to_string(CurrentProcessId()));
+    const std::string file = ownFile ? (directory / printName).string() : target.output;
     if (ownFile) {
+        std::filesystem::create_directories(directory, failed);
         Status written = WriteReport(file, titles, rows);
         if (!written.ok()) {
             return Failure(std::string(command) + ": cannot write " + file + ": " +
@@ -216,8 +224,7 @@ int DeliverReport(std::string_view command, const ReportTarget& target,
     }
     Status printed = PrintToPdf(file, columnLetters, headings, keyColumns, target.pdf);
     if (ownFile) {
-        std::error_code ignored;
-        std::filesystem::remove(HostPath(file), ignored);
+        std::filesystem::remove_all(directory, failed);
     }
     if (!printed.ok()) {
         return Failure(std::string(command) + ": not printed: " + printed.reason());
@@ -311,7 +318,9 @@ int RunRecap(std::span<const std::string> arguments) {
     RecapHeadings headings{"   Chain SALES RECAP    ", storesText, countText, startText,
                            stopText, heading};
     return DeliverReport("recap", target, recap.view.titles, recap.view.rows,
-                         RangeViewColumnLetters(recap.view), headings, kRangeViewKeyColumns);
+                         RangeViewColumnLetters(recap.view), headings, kRangeViewKeyColumns,
+                         "ChainRecap" + IsoDateText(options.start) + "_" +
+                             IsoDateText(options.stop) + ".csv");
 }
 
 int RunVariance(std::span<const std::string> arguments) {
@@ -371,7 +380,8 @@ int RunVariance(std::span<const std::string> arguments) {
     const std::string countText = std::to_string(variance.stores.size()) + " stores";
     RecapHeadings headings{"Chain Usage and Variance", storesText, countText, startText,
                            stopText, "Largest variance first   CHECK: beyond the store's threshold"};
-    return DeliverReport("variance", target, titles, rows, letters, headings, 4);
+    return DeliverReport("variance", target, titles, rows, letters, headings, 4,
+                         "ChainVariance" + IsoDateText(variance.sunday) + ".csv");
 }
 
 }  // namespace
