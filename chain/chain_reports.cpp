@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -125,6 +126,162 @@ Status ReadFileCounts(Database* database, const Date& start, const Date& stop,
         &rows);
     for (const SqlRow& row : rows) {
         (*counts)[StoreDirectory(Text(row[0])) + Text(row[1])][Text(row[2])] += Number(row[3]);
+    }
+    return status;
+}
+
+// Every store's sales definitions as ReadStoreDefinitions gives one store's, in one read:
+// a chain of many stores is not asked store by store. A store is in *defined when its
+// definitions file was read (it may have no item line).
+Status ReadAllDefinitions(Database* database,
+                          std::map<std::string, std::vector<RecapRowCells>>* definitions,
+                          std::set<std::string>* defined) {
+    std::vector<SqlRow> rows;
+    Status status = database->Query(
+        "SELECT store, line, product, plu, description, sold, units FROM definitions", {}, &rows);
+    std::sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
+        return std::pair(Text(a[0]), Number(a[1])) < std::pair(Text(b[0]), Number(b[1]));
+    });
+    for (const SqlRow& r : rows) {
+        RecapRowCells& row = (*definitions)[Text(r[0])].emplace_back();
+        for (std::size_t field = 0; field < 5; ++field) {
+            row.cells[field] = Text(r[field + 2]);
+        }
+        row.startSold = row.cells[kRecapColumnSold];
+    }
+    std::vector<SqlRow> files;
+    if (status.ok()) {
+        const SqlValue kind[] = {std::string("definitions")};
+        status = database->Query("SELECT store FROM source_files WHERE kind = $1", kind, &files);
+    }
+    for (const SqlRow& file : files) {
+        defined->insert(Text(file[0]));
+    }
+    return status;
+}
+
+// What the variance needs of every store for the weeks that begin on `firstSunday` to
+// `lastSunday`, read in a few statements: the saved sheets (as ReadStoreWeekSheets gives them,
+// by store and week), the recipe maps (as ReadStoreRecipeMap) and the dates of the queue files
+// of `start` to `stop`.
+struct ChainWeekData {
+    std::map<std::pair<std::string, std::int64_t>, std::vector<StoredSheet>> sheets;
+    std::map<std::string, RecipeMap> recipes;
+    std::map<std::string, std::set<long long>> queueDays;
+};
+
+Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date& lastSunday,
+                         const Date& start, const Date& stop, ChainWeekData* data) {
+    const SqlValue weeks[] = {DateNumber(firstSunday), DateNumber(lastSunday)};
+    std::vector<SqlRow> files;
+    Status status = database->Query(
+        "SELECT store, file, week, created FROM sheets WHERE week BETWEEN $1 AND $2", weeks,
+        &files);
+    std::vector<SqlRow> rows;
+    if (status.ok()) {
+        status = database->Query(
+            "SELECT r.store, r.file, r.row_number, r.item, r.inventory_number, r.store_id,"
+            " r.date_stamp, r.item_line FROM sheet_rows r JOIN sheets s"
+            " ON s.store = r.store AND s.file = r.file WHERE s.week BETWEEN $1 AND $2",
+            weeks, &rows);
+    }
+    std::vector<SqlRow> values;
+    if (status.ok()) {
+        status = database->Query(
+            "SELECT v.store, v.file, v.row_number, v.sheet_column, v.value FROM sheet_values v"
+            " JOIN sheets s ON s.store = v.store AND s.file = v.file"
+            " WHERE s.week BETWEEN $1 AND $2",
+            weeks, &values);
+    }
+    if (!status.ok()) {
+        return status;
+    }
+    // The sheets oldest first by their date stamp, then by name, as the store orders its files.
+    std::sort(files.begin(), files.end(), [](const SqlRow& a, const SqlRow& b) {
+        return std::tuple(Text(a[0]), Number(a[3]), Text(a[1])) <
+               std::tuple(Text(b[0]), Number(b[3]), Text(b[1]));
+    });
+    std::map<std::pair<std::string, std::string>, StoredSheet*> byFile;
+    for (const SqlRow& file : files) {
+        std::vector<StoredSheet>& week = data->sheets[{Text(file[0]), Number(file[2])}];
+        StoredSheet& sheet = week.emplace_back();
+        sheet.file = Text(file[1]);
+        const std::int64_t created = Number(file[3]);
+        sheet.created = Date{static_cast<int>(created / 10000),
+                             static_cast<int>(created / 100 % 100), static_cast<int>(created % 100)};
+    }
+    for (auto& [key, week] : data->sheets) {
+        for (StoredSheet& sheet : week) {
+            byFile[{key.first, sheet.file}] = &sheet;
+        }
+    }
+    for (const SqlRow& r : rows) {
+        auto found = byFile.find({Text(r[0]), Text(r[1])});
+        const std::int64_t number = Number(r[2]);
+        if (found == byFile.end() || number < 0) {
+            continue;
+        }
+        std::vector<SheetRow>& sheetRows = found->second->rows;
+        if (static_cast<std::size_t>(number) >= sheetRows.size()) {
+            sheetRows.resize(static_cast<std::size_t>(number) + 1, SheetRow(kSheetColumnCount));
+        }
+        SheetRow& row = sheetRows[static_cast<std::size_t>(number)];
+        row[kColumnDescription] = Text(r[3]);
+        row[kColumnInventoryNumber] = Text(r[4]);
+        row[kColumnStore] = Text(r[5]);
+        row[kColumnDate] = Text(r[6]);
+        row[kSheetCountColumn] = Text(r[7]);
+    }
+    for (const SqlRow& v : values) {
+        auto found = byFile.find({Text(v[0]), Text(v[1])});
+        const std::int64_t row = Number(v[2]);
+        const std::int64_t column = Number(v[3]);
+        if (found != byFile.end() && row >= 0 &&
+            row < static_cast<std::int64_t>(found->second->rows.size()) && column >= 0 &&
+            column < kSheetColumnCount) {
+            found->second->rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
+                Text(v[4]);
+        }
+    }
+
+    std::vector<SqlRow> maps;
+    status = database->Query(
+        "SELECT store, threshold_hundredths, threshold_given FROM recipe_maps", {}, &maps);
+    std::vector<SqlRow> lines;
+    if (status.ok()) {
+        status = database->Query(
+            "SELECT store, position, inventory_number, plu, quantity, line_number"
+            " FROM recipe_lines",
+            {}, &lines);
+    }
+    for (const SqlRow& head : maps) {
+        RecipeMap& map = data->recipes[Text(head[0])];
+        map.thresholdHundredths = Number(head[1]);
+        map.thresholdGiven = Number(head[2]) != 0;
+    }
+    std::sort(lines.begin(), lines.end(), [](const SqlRow& a, const SqlRow& b) {
+        return std::pair(Text(a[0]), Number(a[1])) < std::pair(Text(b[0]), Number(b[1]));
+    });
+    for (const SqlRow& line : lines) {
+        auto map = data->recipes.find(Text(line[0]));
+        if (map != data->recipes.end()) {
+            map->second.lines.push_back(RecipeLine{Text(line[2]), Text(line[3]), Number(line[4]),
+                                                   static_cast<int>(Number(line[5]))});
+        }
+    }
+
+    std::vector<SqlRow> days;
+    if (status.ok()) {
+        const SqlValue range[] = {DateNumber(start), DateNumber(stop)};
+        status = database->Query(
+            "SELECT store, sale_date FROM queue_files WHERE sale_date BETWEEN $1 AND $2", range,
+            &days);
+    }
+    for (const SqlRow& day : days) {
+        const std::int64_t date = Number(day[1]);
+        data->queueDays[Text(day[0])].insert(
+            DaysFromCivil(Date{static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
+                               static_cast<int>(date % 100)}));
     }
     return status;
 }
@@ -251,6 +408,11 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
     std::map<std::string, std::vector<std::string>> files;
     std::set<std::string> withFiles;
     DatabaseCounts counts;
+    std::map<std::string, std::vector<RecapRowCells>> definitions;
+    std::set<std::string> defined;
+    if (status.ok()) {
+        status = ReadAllDefinitions(database, &definitions, &defined);
+    }
     if (status.ok()) {
         status = ReadQueueFilesOfRange(database, options.start, options.stop, &files);
     }
@@ -305,12 +467,8 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
                                  "): its figures may lack sales.");
         }
         StoreRecap one;
-        bool defined = false;
-        Status read = ReadStoreDefinitions(database, store, &one.rows, &defined);
-        if (!read.ok()) {
-            return read;
-        }
-        if (!defined) {
+        one.rows = std::move(definitions[store]);
+        if (!defined.contains(store)) {
             storeNotes.push_back(prefix +
                                  "no sales definitions in the database: its sales are in no row.");
             continue;
@@ -483,14 +641,16 @@ Status BuildChainVariance(Database* database, const Date& day, const Date& today
     for (const PluSales& sale : sums) {
         sold[sale.store][sale.plu] += sale.quantity;
     }
+    ChainWeekData data;
+    status = ReadChainWeekData(database, previousSunday, variance->sunday, variance->sunday,
+                               variance->saturday, &data);
+    if (!status.ok()) {
+        return status;
+    }
 
     for (const std::string& store : variance->stores) {
         const std::string prefix = StoreNotePrefix(store);
-        std::vector<StoredSheet> sheets;
-        status = ReadStoreWeekSheets(database, store, variance->sunday, &sheets);
-        if (!status.ok()) {
-            return status;
-        }
+        std::vector<StoredSheet>& sheets = data.sheets[{store, DateNumber(variance->sunday)}];
         if (sheets.empty()) {
             variance->notes.push_back(prefix + "no saved work sheet for the week of " +
                                       LongDateText(variance->sunday) + " to " +
@@ -507,11 +667,7 @@ Status BuildChainVariance(Database* database, const Date& day, const Date& today
         }
         std::vector<SheetRow> week = MergeWeekSheets(std::move(sheets.back().rows), others);
 
-        std::vector<StoredSheet> before;
-        status = ReadStoreWeekSheets(database, store, previousSunday, &before);
-        if (!status.ok()) {
-            return status;
-        }
+        std::vector<StoredSheet>& before = data.sheets[{store, DateNumber(previousSunday)}];
         std::vector<SheetRow> previous;
         if (!before.empty()) {
             std::vector<std::vector<SheetRow>> earlier;
@@ -526,12 +682,9 @@ Status BuildChainVariance(Database* database, const Date& day, const Date& today
                 "): Begin, Usage and Sold Use stay blank.");
         }
 
-        RecipeMap recipes;
-        bool hasRecipes = false;
-        status = ReadStoreRecipeMap(database, store, &recipes, &hasRecipes);
-        if (!status.ok()) {
-            return status;
-        }
+        auto mapped = data.recipes.find(store);
+        const bool hasRecipes = mapped != data.recipes.end();
+        const RecipeMap recipes = hasRecipes ? mapped->second : RecipeMap();
         std::map<std::string, long long, std::less<>> soldByPlu;
         if (hasRecipes) {
             const auto& storeSold = sold[store];
@@ -539,16 +692,7 @@ Status BuildChainVariance(Database* database, const Date& day, const Date& today
                 auto found = storeSold.find(line.plu);
                 soldByPlu[line.plu] = found == storeSold.end() ? 0 : found->second;
             }
-            std::vector<Date> dates;
-            status = ReadStoreQueueDates(database, store, variance->sunday, variance->saturday,
-                                         &dates);
-            if (!status.ok()) {
-                return status;
-            }
-            std::set<long long> listed;
-            for (const Date& date : dates) {
-                listed.insert(DaysFromCivil(date));
-            }
+            const std::set<long long>& listed = data.queueDays[store];
             std::string missingDays;
             for (int offset = 0; offset < 7; ++offset) {
                 Date date = CivilFromDays(DaysFromCivil(variance->sunday) + offset);
