@@ -293,6 +293,17 @@ void Bench(const char* engine, const std::string& target, const Shape& shape) {
     std::printf("%-10s load %d stores x %d days x %d PLUs: %.0f sales rows in %.1f s "
                 "(%.0f rows/s)\n",
                 engine, shape.stores, shape.days, shape.plus, rows, load, rows / load);
+    std::vector<SqlRow> size;
+    if (db->Kind() == DatabaseKind::kPostgres) {
+        Check(db->Query("SELECT pg_database_size(current_database())", {}, &size), "size");
+    } else {
+        Check(db->Query("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()",
+                        {}, &size),
+              "size");
+    }
+    const double bytes = size.empty() || !size[0][0] ? 0 : std::atof(size[0][0]->c_str());
+    std::printf("%-10s database %.0f MB, %.0f bytes a sales row\n", engine, bytes / 1e6,
+                bytes / rows);
     std::fflush(stdout);
     RunReports(engine, db.get(), shape, sunday);
 }
