@@ -34,9 +34,9 @@ struct Stamp {
 };
 
 std::int64_t Number(const std::optional<std::string>& text) {
-    std::int64_t value = 0;
+    long long value = 0;
     if (text) {
-        std::sscanf(text->c_str(), "%lld", reinterpret_cast<long long*>(&value));
+        std::sscanf(text->c_str(), "%lld", &value);
     }
     return value;
 }
@@ -45,7 +45,7 @@ std::int64_t Number(const std::optional<std::string>& text) {
 // recorded long enough after that time that a later write would have moved the time.
 bool Unchanged(const Stamp& recorded, const FileStatus& status) {
     return recorded.size == static_cast<std::int64_t>(status.size) &&
-           recorded.mtimeNs == status.modifiedNs &&
+           recorded.mtimeNs == status.modified &&
            recorded.recordedNs - recorded.mtimeNs > kRacyWindowNs;
 }
 
@@ -92,8 +92,9 @@ class StoreSync {
     void Problem(std::string text) { m_result->problems.push_back(std::move(text)); }
 
     // Runs `write` in one transaction, first locking the store's row so that two syncs of
-    // one store take their turns file by file. False, with a problem naming `what`, when any
-    // statement fails; nothing of it is left then.
+    // one store take their turns file by file. False, with a problem naming `what` (the
+    // file) and why, when the file cannot be read or any statement fails; nothing of it is
+    // left then.
     bool InTransaction(std::string_view what, const std::function<Status()>& write);
 
     void SyncQueueFiles();
@@ -135,7 +136,7 @@ bool StoreSync::InTransaction(std::string_view what, const std::function<Status(
     }
     if (!status.ok()) {
         m_db->Rollback();
-        Problem(std::string(what) + " could not be written: " + status.reason());
+        Problem(std::string(what) + ": " + status.reason());
         return false;
     }
     return true;
@@ -311,7 +312,7 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date,
                              std::string(name),
                              DateNumber(date),
                              static_cast<std::int64_t>(status->size),
-                             status->modifiedNs,
+                             status->modified,
                              recordedNs};
     return m_db->Execute(
         "INSERT INTO queue_files (store, name, sale_date, size, mtime_ns, recorded_ns)"
@@ -343,7 +344,7 @@ Status StoreSync::RecordSource(std::string_view kind, std::string_view name,
                                std::string(kind),
                                std::string(name),
                                static_cast<std::int64_t>(status.size),
-                               status.modifiedNs,
+                               status.modified,
                                recordedNs};
     return m_db->Execute(
         "INSERT INTO source_files (store, kind, name, size, mtime_ns, recorded_ns)"
@@ -407,7 +408,7 @@ void StoreSync::SyncDefinitions() {
             }
             TextFileReader reader;
             if (!reader.Open(path)) {
-                return Status::Failed(StatusCode::kIoError, "it cannot be opened");
+                return Status::Failed(StatusCode::kIoError, "it cannot be read");
             }
             std::vector<SqlValue> values;
             std::string_view line;
@@ -446,7 +447,7 @@ void StoreSync::SyncRecipeMap() {
             }
             TextFileReader reader;
             if (!reader.Open(path)) {
-                return Status::Failed(StatusCode::kIoError, "it cannot be opened");
+                return Status::Failed(StatusCode::kIoError, "it cannot be read");
             }
             RecipeMap map;
             std::string_view line;

@@ -177,7 +177,15 @@ Status OpenPostgresDatabase(std::string_view connection, std::unique_ptr<Databas
         PQfinish(handle);
         return status;
     }
-    *database = std::make_unique<PostgresDatabase>(handle);
+    auto opened = std::make_unique<PostgresDatabase>(handle);
+    // A commit does not wait for the server's disk: a crash of the server may lose the last
+    // moments' commits whole, never part of one, and a lost file's rows go with its stamp, so
+    // the next sync reads that file again. A sync of many files is so bound by its work, not
+    // by one wait for the disk per file.
+    if (Status status = opened->Plain("SET synchronous_commit = off"); !status.ok()) {
+        return status;
+    }
+    *database = std::move(opened);
     return Status::Ok();
 }
 

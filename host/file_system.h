@@ -13,9 +13,9 @@ namespace tolvane {
 struct FileStatus {
     bool isDirectory = false;
     std::uint64_t size = 0;
-    // The last modification, in nanoseconds since 1970-01-01 UTC, at the resolution the file
-    // system keeps (2 s on FAT, 100 ns on NTFS and SMB, 1 ns on most Linux file systems).
-    std::int64_t modifiedNs = 0;
+    // The last modification, in nanoseconds since 1970-01-01 00:00 UTC, at the full
+    // resolution the file system keeps (1 ns, 100 ns on Windows, 2 s on FAT).
+    std::int64_t modified = 0;
 };
 
 // True when the file system gives a status for the path (file or directory).

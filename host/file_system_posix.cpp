@@ -107,8 +107,8 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
     if (status != nullptr) {
         status->isDirectory = S_ISDIR(info.st_mode);
         status->size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
-        status->modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                             static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+        status->modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                           static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     }
     return true;
 }

@@ -120,11 +120,11 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
             status->isDirectory
                 ? 0
                 : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        // FILETIME counts 100 ns from 1601-01-01, 11644473600 s before 1970-01-01.
+        // FILETIME counts 100 ns from 1601-01-01 UTC; 11644473600 s lie between 1601 and 1970.
         const std::int64_t ticks = static_cast<std::int64_t>(
             (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
             data.ftLastWriteTime.dwLowDateTime);
-        status->modifiedNs = (ticks - std::int64_t{116444736000000000}) * 100;
+        status->modified = (ticks - std::int64_t{116444736000000000}) * 100;
     }
     return true;
 }

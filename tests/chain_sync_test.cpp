@@ -246,7 +246,7 @@ TEST_P(ChainSyncTest, FollowsChangedRacyRemovedAndNewFilesAsASyncFromNothingWoul
     // Recorded one second after its last write: within the timestamp's granularity.
     FileStatus status;
     ASSERT_TRUE(GetFileStatus(racy, &status));
-    m_clockNs = status.modifiedNs + 1'000'000'000;
+    m_clockNs = status.modified + 1'000'000'000;
     ASSERT_TRUE(Sync(store).complete);
     m_clockNs = 0;
 

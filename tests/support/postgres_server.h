@@ -8,6 +8,7 @@
 // and the server runs as, the system's "postgres" user (made by Debian's postgresql package)
 // or else "nobody", through runuser. The programs are found in $TOLVANE_PG_BINDIR, else where
 // pg_config says, else in the newest /usr/lib/postgresql/*/bin, else on PATH.
+#include <memory>
 #include <string>
 
 namespace tolvane {
@@ -17,6 +18,10 @@ class PostgresServer {
     // The server of this test program, started on first use. nullptr, with the reason in
     // *why, when it cannot be started (or on Windows, where the tests use SQLite alone).
     static PostgresServer* Shared(std::string* why);
+
+    // A server of its own for a benchmark, which keeps its data as a server does (fsync on);
+    // the tests' server does not wait for the disk. nullptr, with the reason, on failure.
+    static std::unique_ptr<PostgresServer> StartDurable(std::string* why);
 
     // A new, empty database of the server: its postgresql:// URI. Empty, with the reason in
     // *why, on failure.
@@ -28,7 +33,7 @@ class PostgresServer {
 
   private:
     PostgresServer() = default;
-    bool Start(std::string* why);
+    bool Start(bool durable, std::string* why);
 
     std::string m_dir;      // the temporary directory: data/, the socket, log
     std::string m_bin;      // the directory of initdb, pg_ctl and createdb

@@ -68,7 +68,7 @@ PostgresServer* PostgresServer::Shared(std::string* why) {
     if (!tried) {
         tried = true;
         std::unique_ptr<PostgresServer> made(new PostgresServer());
-        if (made->Start(&failure)) {
+        if (made->Start(false, &failure)) {
             server = std::move(made);
         }
     }
@@ -78,7 +78,12 @@ PostgresServer* PostgresServer::Shared(std::string* why) {
     return server.get();
 }
 
-bool PostgresServer::Start(std::string* why) {
+std::unique_ptr<PostgresServer> PostgresServer::StartDurable(std::string* why) {
+    std::unique_ptr<PostgresServer> server(new PostgresServer());
+    return server->Start(true, why) ? std::move(server) : nullptr;
+}
+
+bool PostgresServer::Start(bool durable, std::string* why) {
     m_bin = FindBinDir();
     if (m_bin == "-") {
         *why = "no initdb found (install postgresql)";
@@ -117,10 +122,12 @@ bool PostgresServer::Start(std::string* why) {
         return false;
     }
     // The socket in the private directory alone; no TCP address at all. The tests' data
-    // need not survive a crash of the machine.
+    // need not survive a crash of the machine; a benchmark's server works as a real one.
     ProgramRun start =
         run({Program(m_bin, "pg_ctl"), "-D", m_dir + "/data", "-l", m_dir + "/log", "-w", "-t",
-             "60", "-o", "-k " + m_dir + " -c listen_addresses='' -c fsync=off", "start"});
+             "60", "-o",
+             "-k " + m_dir + " -c listen_addresses=''" + (durable ? "" : " -c fsync=off"),
+             "start"});
     if (start.exitCode != 0) {
         *why = "the server did not start: " + Tail(start.out + start.err);
         return false;

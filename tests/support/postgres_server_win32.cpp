@@ -14,7 +14,12 @@ std::string PostgresServer::CreateDatabase(std::string* why) {
 
 PostgresServer::~PostgresServer() = default;
 
-bool PostgresServer::Start(std::string* why) {
+std::unique_ptr<PostgresServer> PostgresServer::StartDurable(std::string* why) {
+    *why = "the Windows build reaches no PostgreSQL";
+    return nullptr;
+}
+
+bool PostgresServer::Start(bool, std::string* why) {
     *why = "the Windows build reaches no PostgreSQL";
     return false;
 }
