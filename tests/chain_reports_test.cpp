@@ -465,6 +465,28 @@ TEST_P(ChainReportsTest, BothReportsPrintThroughTheReportPrinter) {
     }
 }
 
+TEST_P(ChainReportsTest, AReportNeverMakesADatabaseOfItsOwn) {
+    // A mistyped SQLite path is told, and no empty database is left there.
+    const std::string missing = m_drive.HostFile("no-such.db");
+    for (const std::vector<std::string>& report :
+         {std::vector<std::string>{"chain", "recap", "2026-03-01", "2026-03-15", "--db", missing},
+          std::vector<std::string>{"chain", "variance", "--week", "2026-03-15", "--db", missing}}) {
+        ProgramRun run = RunProgram(CliPath(), report, Environment());
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find("there is no head office database"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(missing));
+    }
+    // A database without the chain's tables (this test's new one, on either engine) is no
+    // chain without sales.
+    std::unique_ptr<Database> empty;
+    ASSERT_TRUE(OpenDatabase(m_target, &empty).ok());
+    empty.reset();
+    ProgramRun run = Chain({"recap", "2026-03-01", "2026-03-15"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("holds no head office tables"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST(ChainStoreListTest, AListIsNumbersApartByCommas) {
     struct Case {
         std::string text;

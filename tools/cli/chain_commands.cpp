@@ -12,6 +12,7 @@
 #include "chain/stores_file.h"
 #include "cli_arguments.h"
 #include "host/csv_fields.h"
+#include "host/file_system.h"
 #include "host/paths.h"
 #include "host/process.h"
 #include "host/system.h"
@@ -140,7 +141,26 @@ bool ReadReportTarget(const ParsedArguments& parsed, const char* usage, ReportTa
     if (target->output.empty() && target->pdf.empty()) {
         target->output = std::string(kStandardOutputPath);
     }
-    Status opened = OpenDatabase(DatabaseTarget(db->second), &target->database);
+    // A report reads a database that a sync made: it never makes an empty one of a mistyped
+    // path, nor takes a database without the chain's tables for a chain without sales.
+    const std::string path = DatabaseTarget(db->second);
+    if (!IsPostgresTarget(path) && !FileExists(path)) {
+        *exit = Failure("there is no head office database " + db->second +
+                        ": chain sync --stores FILE --db " + db->second + " makes it");
+        return false;
+    }
+    Status opened = OpenDatabase(path, &target->database);
+    std::vector<SqlRow> version;
+    if (opened.ok()) {
+        const SqlValue name[] = {std::string("schema")};
+        opened = target->database->Query("SELECT value FROM chain_meta WHERE name = $1", name,
+                                         &version);
+        if (!opened.ok() || version.empty() || version[0][0] != std::string(kChainSchemaVersion)) {
+            *exit = Failure("the database " + db->second +
+                            " holds no head office tables of this version: chain sync makes them");
+            return false;
+        }
+    }
     if (!opened.ok()) {
         *exit = Failure("the database cannot be opened: " + opened.reason());
         return false;
