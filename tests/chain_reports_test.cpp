@@ -325,6 +325,19 @@ TEST_P(ChainReportsTest, AStoresOwnRowsAndDescriptionsAndWhatItLacksAreTold) {
     EXPECT_EQ((std::vector<std::string>(table[3].begin(), table[3].begin() + 9)),
               (std::vector<std::string>{"Burger", "09999", "House Special", "4", "1", "4", "", "4",
                                         ""}));
+    // Each subtotal closes its group as the store's recap closes it, the new row included.
+    long long group = 0;
+    int subtotals = 0;
+    for (std::size_t r = 1; r < table.size(); ++r) {
+        if (table[r][0].empty()) {
+            EXPECT_EQ(table[r][5], std::to_string(group)) << table[r][2];
+            group = 0;
+            ++subtotals;
+        } else {
+            group += std::stoll(table[r][5]);
+        }
+    }
+    EXPECT_GT(subtotals, 1);
     const std::vector<std::string> told = LinesAfter(chain.err, "tolvane-cli chain recap: ");
     auto has = [&](const std::string& note) {
         return std::find(told.begin(), told.end(), note) != told.end();
