@@ -82,8 +82,8 @@ void AgeFiles(const std::string& root) {
 }
 
 int Run(int storeCount, int days, int chainCount) {
-    const fs::path root = fs::temp_directory_path() / ("tolvane-chain-bench-" +
-                                                       std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("tolvane-chain-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "unc");
     setenv("TOLVANE_UNC_ROOT", (root / "unc").c_str(), 1);
     const Date today{2026, 12, 12};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "chain/chain_schema.h"
@@ -56,8 +56,8 @@ Status ReadChainStores(Database* database, std::vector<ChainStoreRecord>* stores
     stores->clear();
     std::vector<SqlRow> rows;
     Status status = database->Query(
-        "SELECT store, pos_server, back_office, synced_ns, outcome, complete FROM stores",
-        {}, &rows);
+        "SELECT store, pos_server, back_office, synced_ns, outcome, complete FROM stores", {},
+        &rows);
     for (const SqlRow& row : rows) {
         ChainStoreRecord& store = stores->emplace_back();
         store.number = Text(row[0]);
@@ -88,8 +88,8 @@ Status ReadStoreDefinitions(Database* database, std::string_view store,
     std::vector<SqlRow> recorded;
     if (status.ok()) {
         const SqlValue source[] = {std::string(store), std::string("definitions")};
-        status = database->Query(
-            "SELECT name FROM source_files WHERE store = $1 AND kind = $2", source, &recorded);
+        status = database->Query("SELECT name FROM source_files WHERE store = $1 AND kind = $2",
+                                 source, &recorded);
     }
     *found = !recorded.empty();
     for (const SqlRow& r : result) {
@@ -108,8 +108,7 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
     std::vector<SqlRow> files;
     const SqlValue key[] = {std::string(store), DateNumber(sunday)};
     Status status = database->Query(
-        "SELECT file, created FROM sheets WHERE store = $1 AND week = $2",
-        key, &files);
+        "SELECT file, created FROM sheets WHERE store = $1 AND week = $2", key, &files);
     std::sort(files.begin(), files.end(), [](const SqlRow& a, const SqlRow& b) {
         return std::pair(Number(a[1]), Text(a[0])) < std::pair(Number(b[1]), Text(b[0]));
     });
@@ -154,8 +153,7 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
     return status;
 }
 
-Status ReadStoreRecipeMap(Database* database, std::string_view store, RecipeMap* map,
-                          bool* found) {
+Status ReadStoreRecipeMap(Database* database, std::string_view store, RecipeMap* map, bool* found) {
     *map = RecipeMap();
     *found = false;
     const SqlValue key[] = {std::string(store)};
@@ -217,16 +215,16 @@ Status SumSalesByStore(Database* database, const Date& start, const Date& stop,
     if (DaysFromCivil(firstWhole) > DaysFromCivil(lastWhole)) {
         status = AddSums(database, kDays, DateNumber(start), DateNumber(stop), &totals);
     } else {
-        status = AddSums(database, kMonths, MonthNumber(firstWhole), MonthNumber(lastWhole),
-                         &totals);
+        status =
+            AddSums(database, kMonths, MonthNumber(firstWhole), MonthNumber(lastWhole), &totals);
         if (status.ok() && !(firstWhole == start)) {
             status = AddSums(database, kDays, DateNumber(start),
                              DateNumber(CivilFromDays(DaysFromCivil(firstWhole) - 1)), &totals);
         }
         if (status.ok() && !(lastWhole == stop)) {
-            status = AddSums(database, kDays,
-                             DateNumber(CivilFromDays(DaysFromCivil(lastWhole) + 1)),
-                             DateNumber(stop), &totals);
+            status =
+                AddSums(database, kDays, DateNumber(CivilFromDays(DaysFromCivil(lastWhole) + 1)),
+                        DateNumber(stop), &totals);
         }
     }
     for (auto& [key, quantity] : totals) {
@@ -247,8 +245,8 @@ Status SumSalesByDate(Database* database, const Date& start, const Date& stop,
         " GROUP BY store, sale_date, plu",
         range, &rows);
     for (const SqlRow& row : rows) {
-        sums->push_back(DatePluSales{Text(row[0]), DateOfNumber(Number(row[1])), Text(row[2]),
-                                     Number(row[3])});
+        sums->push_back(
+            DatePluSales{Text(row[0]), DateOfNumber(Number(row[1])), Text(row[2]), Number(row[3])});
     }
     std::sort(sums->begin(), sums->end(), [](const DatePluSales& a, const DatePluSales& b) {
         return std::tie(a.store, a.date.year, a.date.month, a.date.day, a.plu) <

@@ -45,8 +45,7 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
                            std::vector<StoredSheet>* sheets);
 
 // The recipe map of `store`; *found false when it has none.
-Status ReadStoreRecipeMap(Database* database, std::string_view store, RecipeMap* map,
-                          bool* found);
+Status ReadStoreRecipeMap(Database* database, std::string_view store, RecipeMap* map, bool* found);
 
 // The dates from `start` to `stop` for which `store` has at least one queue file, in order
 // (repeated for two files of one date).

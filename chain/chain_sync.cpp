@@ -23,6 +23,10 @@ namespace tolvane {
 namespace {
 
 constexpr std::string_view kKindDefinitions = "definitions";
+
+// Queue files written in one transaction at most: a day's sales of a month, or their bytes.
+constexpr std::size_t kFilesPerTransaction = 32;
+constexpr std::uint64_t kBytesPerTransaction = std::uint64_t{16} << 20;
 constexpr std::string_view kKindRecipeMap = "recipe map";
 constexpr std::string_view kKindSheet = "sheet";
 
@@ -96,6 +100,7 @@ class StoreSync {
     // file) and why, when the file cannot be read or any statement fails; nothing of it is
     // left then.
     bool InTransaction(std::string_view what, const std::function<Status()>& write);
+    Status Transact(const std::function<Status()>& write);
 
     void SyncQueueFiles();
     Status ReplaceQueueFile(std::string_view name, const Date& date, const PluCounts* counts,
@@ -123,6 +128,15 @@ class StoreSync {
 };
 
 bool StoreSync::InTransaction(std::string_view what, const std::function<Status()>& write) {
+    Status status = Transact(write);
+    if (!status.ok()) {
+        Problem(std::string(what) + ": " + status.reason());
+        return false;
+    }
+    return true;
+}
+
+Status StoreSync::Transact(const std::function<Status()>& write) {
     Status status = m_db->Begin();
     if (status.ok()) {
         const SqlValue store[] = {StoreValue()};
@@ -136,10 +150,8 @@ bool StoreSync::InTransaction(std::string_view what, const std::function<Status(
     }
     if (!status.ok()) {
         m_db->Rollback();
-        Problem(std::string(what) + ": " + status.reason());
-        return false;
     }
-    return true;
+    return status;
 }
 
 void StoreSync::Run() {
@@ -199,6 +211,53 @@ void StoreSync::SyncQueueFiles() {
     }
     std::sort(names.begin(), names.end());
 
+    // The files read and not yet written, written together in one transaction: a commit costs
+    // a PostgreSQL server as much as a small file's rows. Each file's rows go with its stamp
+    // whatever the grouping, so a sync stopped between or inside the transactions leaves every
+    // file as it was or as read.
+    struct ReadQueueFile {
+        std::string name;
+        std::string path;
+        FileStatus status;
+        std::int64_t recordedNs = 0;
+        PluCounts counts;
+    };
+    std::vector<ReadQueueFile> pending;
+    std::uint64_t pendingBytes = 0;
+    auto written = [&](const ReadQueueFile& file) {
+        ++m_result->queueFilesRead;
+        if (m_options.afterCommit) {
+            m_options.afterCommit(file.path);
+        }
+    };
+    auto replace = [&](const ReadQueueFile& file) {
+        return ReplaceQueueFile(file.name, QueueFileDate(file.name), &file.counts, &file.status,
+                                file.recordedNs);
+    };
+    auto writePending = [&] {
+        const bool together =
+            pending.size() > 1 && Transact([&] {
+                                      for (const ReadQueueFile& file : pending) {
+                                          if (Status status = replace(file); !status.ok()) {
+                                              return status;
+                                          }
+                                      }
+                                      return Status::Ok();
+                                  }).ok();
+        if (together) {
+            std::for_each(pending.begin(), pending.end(), written);
+        } else {
+            // One at a time, so that a file that cannot be written keeps no other back.
+            for (const ReadQueueFile& file : pending) {
+                if (InTransaction(file.path, [&] { return replace(file); })) {
+                    written(file);
+                }
+            }
+        }
+        pending.clear();
+        pendingBytes = 0;
+    };
+
     for (const std::string& name : names) {
         const std::string path = directory + name;
         const std::int64_t now = Clock();
@@ -215,28 +274,32 @@ void StoreSync::SyncQueueFiles() {
             ++m_result->queueFilesUnchanged;
             continue;
         }
-        PluCounts counts;
+        ReadQueueFile& read = pending.emplace_back();
+        read.name = name;
+        read.path = path;
+        read.status = status;
+        read.recordedNs = now;
         std::uint64_t bytes = 0;
-        if (!CountSalesByPlu(path, &counts, &bytes)) {
+        if (!CountSalesByPlu(path, &read.counts, &bytes)) {
+            pending.pop_back();
             Problem(path + " could not be read");
             continue;
         }
         m_result->bytesRead += bytes;
-        const Date date = QueueFileDate(name);
-        if (InTransaction(path, [&] { return ReplaceQueueFile(name, date, &counts, &status, now); })) {
-            ++m_result->queueFilesRead;
-            if (m_options.afterCommit) {
-                m_options.afterCommit(path);
-            }
+        pendingBytes += bytes;
+        if (pending.size() >= kFilesPerTransaction || pendingBytes >= kBytesPerTransaction) {
+            writePending();
         }
     }
+    writePending();
     for (const auto& [name, stamp] : recorded) {
         if (std::binary_search(names.begin(), names.end(), name)) {
             continue;
         }
         const std::string path = directory + name;
         const Date date = QueueFileDate(name);
-        if (InTransaction(path, [&] { return ReplaceQueueFile(name, date, nullptr, nullptr, 0); })) {
+        if (InTransaction(path,
+                          [&] { return ReplaceQueueFile(name, date, nullptr, nullptr, 0); })) {
             ++m_result->queueFilesRemoved;
             if (m_options.afterCommit) {
                 m_options.afterCommit(path);
@@ -245,9 +308,8 @@ void StoreSync::SyncQueueFiles() {
     }
 }
 
-Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date,
-                                   const PluCounts* counts, const FileStatus* status,
-                                   std::int64_t recordedNs) {
+Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, const PluCounts* counts,
+                                   const FileStatus* status, std::int64_t recordedNs) {
     const SqlValue key[] = {StoreValue(), DateNumber(date), std::string(name)};
     // The month's sums move by what the file adds now less what it added before.
     std::map<std::string, std::int64_t> delta;
@@ -263,8 +325,8 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date,
             delta[r[0].value_or("")] -= Number(r[1]);
         }
     }
-    Status status_ = m_db->Execute(
-        "DELETE FROM sales WHERE store = $1 AND sale_date = $2 AND file = $3", key);
+    Status status_ =
+        m_db->Execute("DELETE FROM sales WHERE store = $1 AND sale_date = $2 AND file = $3", key);
     if (!status_.ok()) {
         return status_;
     }
@@ -308,12 +370,9 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date,
         const SqlValue file[] = {StoreValue(), std::string(name)};
         return m_db->Execute("DELETE FROM queue_files WHERE store = $1 AND name = $2", file);
     }
-    const SqlValue file[] = {StoreValue(),
-                             std::string(name),
-                             DateNumber(date),
-                             static_cast<std::int64_t>(status->size),
-                             status->modified,
-                             recordedNs};
+    const SqlValue file[] = {StoreValue(),     std::string(name),
+                             DateNumber(date), static_cast<std::int64_t>(status->size),
+                             status->modified, recordedNs};
     return m_db->Execute(
         "INSERT INTO queue_files (store, name, sale_date, size, mtime_ns, recorded_ns)"
         " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (store, name) DO UPDATE SET"
@@ -340,12 +399,9 @@ std::map<std::string, Stamp> StoreSync::RecordedSources(std::string_view kind) {
 
 Status StoreSync::RecordSource(std::string_view kind, std::string_view name,
                                const FileStatus& status, std::int64_t recordedNs) {
-    const SqlValue values[] = {StoreValue(),
-                               std::string(kind),
-                               std::string(name),
-                               static_cast<std::int64_t>(status.size),
-                               status.modified,
-                               recordedNs};
+    const SqlValue values[] = {StoreValue(),      std::string(kind),
+                               std::string(name), static_cast<std::int64_t>(status.size),
+                               status.modified,   recordedNs};
     return m_db->Execute(
         "INSERT INTO source_files (store, kind, name, size, mtime_ns, recorded_ns)"
         " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (store, kind, name) DO UPDATE SET"
@@ -425,8 +481,8 @@ void StoreSync::SyncDefinitions() {
                     values.push_back(std::string(field.substr(0, kMaxRecapCellText)));
                 }
             }
-            static constexpr std::string_view kColumns[] = {
-                "store", "line", "product", "plu", "description", "sold", "units"};
+            static constexpr std::string_view kColumns[] = {"store",       "line", "product", "plu",
+                                                            "description", "sold", "units"};
             return InsertRows(m_db, "definitions", kColumns, values);
         },
         "no sales definition file " + path);
@@ -467,12 +523,12 @@ void StoreSync::SyncRecipeMap() {
             std::vector<SqlValue> values;
             std::int64_t position = 0;
             for (const RecipeLine& recipe : map.lines) {
-                values.insert(values.end(), {StoreValue(), position++, recipe.inventoryNumber,
-                                             recipe.plu, std::int64_t{recipe.quantity},
-                                             std::int64_t{recipe.lineNumber}});
+                values.insert(values.end(),
+                              {StoreValue(), position++, recipe.inventoryNumber, recipe.plu,
+                               std::int64_t{recipe.quantity}, std::int64_t{recipe.lineNumber}});
             }
-            static constexpr std::string_view kColumns[] = {
-                "store", "position", "inventory_number", "plu", "quantity", "line_number"};
+            static constexpr std::string_view kColumns[] = {"store", "position", "inventory_number",
+                                                            "plu",   "quantity", "line_number"};
             return InsertRows(m_db, "recipe_lines", kColumns, values);
         },
         "no recipe map " + path);
@@ -629,16 +685,14 @@ StoreSyncResult SyncStore(Database* database, const ChainStore& store,
     result.store = store.number;
     StoreSync(database, store, options, &result).Run();
     std::string line = StoreOutcomeLine(result);
-    const std::int64_t now =
-        options.clock ? options.clock()
-                      : std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const SqlValue outcome[] = {now, line, std::int64_t{result.complete ? 1 : 0},
-                                store.number};
+    const std::int64_t now = options.clock
+                                 ? options.clock()
+                                 : std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+    const SqlValue outcome[] = {now, line, std::int64_t{result.complete ? 1 : 0}, store.number};
     Status status = database->Execute(
-        "UPDATE stores SET synced_ns = $1, outcome = $2, complete = $3 WHERE store = $4",
-        outcome);
+        "UPDATE stores SET synced_ns = $1, outcome = $2, complete = $3 WHERE store = $4", outcome);
     if (!status.ok() && result.complete) {
         result.complete = false;
         result.problems.push_back("the outcome could not be recorded: " + status.reason());

@@ -6,9 +6,9 @@
 // A file is read again only when it changed: when its size or modification time differs from
 // those recorded, or it was recorded within kRacyWindowNs of its modification time (a file
 // written again within the timestamp's granularity keeps its time). Each file's rows are
-// replaced, and its stamp recorded, in one transaction: a sync killed at any moment leaves
-// every file either as before or as read, and the next sync reads what is left. A file gone
-// from the store is removed, in one transaction too.
+// replaced, and its stamp recorded, in the same transaction (new queue files a few together):
+// a sync killed at any moment leaves every file either as before or as read, and the next
+// sync reads what is left. A file gone from the store is removed, in one transaction too.
 #include <cstdint>
 #include <functional>
 #include <string>

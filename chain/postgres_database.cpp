@@ -74,8 +74,7 @@ class PostgresDatabase final : public Database {
         if (state == PGRES_COMMAND_OK || state == PGRES_TUPLES_OK) {
             return Status::Ok();
         }
-        const char* message =
-            result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection);
+        const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection);
         return Status::Failed(CodeOf(result), "PostgreSQL: " + OneLine(message));
     }
 
@@ -120,9 +119,9 @@ class PostgresDatabase final : public Database {
                 lengths[i] = static_cast<int>(text->size());
             }
         }
-        PGresult* result = PQexecPrepared(m_connection, name->c_str(),
-                                          static_cast<int>(parameters.size()), values.data(),
-                                          lengths.data(), nullptr, 0);
+        PGresult* result =
+            PQexecPrepared(m_connection, name->c_str(), static_cast<int>(parameters.size()),
+                           values.data(), lengths.data(), nullptr, 0);
         Status status = Check(result);
         if (status.ok() && rows != nullptr) {
             int count = PQntuples(result);
@@ -134,9 +133,9 @@ class PostgresDatabase final : public Database {
                     if (PQgetisnull(result, r, c)) {
                         row.emplace_back();
                     } else {
-                        row.emplace_back(std::string(
-                            PQgetvalue(result, r, c),
-                            static_cast<std::size_t>(PQgetlength(result, r, c))));
+                        row.emplace_back(
+                            std::string(PQgetvalue(result, r, c),
+                                        static_cast<std::size_t>(PQgetlength(result, r, c))));
                     }
                 }
             }
@@ -164,16 +163,16 @@ Status OpenPostgresDatabase(std::string_view connection, std::unique_ptr<Databas
         return Status::Failed(StatusCode::kIoError, "PostgreSQL: out of memory");
     }
     if (PQstatus(handle) != CONNECTION_OK) {
-        Status status = Status::Failed(StatusCode::kMissing,
-                                       "PostgreSQL: " + OneLine(PQerrorMessage(handle)));
+        Status status =
+            Status::Failed(StatusCode::kMissing, "PostgreSQL: " + OneLine(PQerrorMessage(handle)));
         PQfinish(handle);
         return status;
     }
     // The server's notices ("relation already exists, skipping") are no news to a sync.
     PQsetNoticeProcessor(handle, IgnoreNotice, nullptr);
     if (PQsetClientEncoding(handle, "WIN1252") != 0) {
-        Status status = Status::Failed(StatusCode::kIoError,
-                                       "PostgreSQL: " + OneLine(PQerrorMessage(handle)));
+        Status status =
+            Status::Failed(StatusCode::kIoError, "PostgreSQL: " + OneLine(PQerrorMessage(handle)));
         PQfinish(handle);
         return status;
     }

@@ -117,9 +117,9 @@ class SqliteDatabase final : public Database {
         if (parameters.size() != prepared->indexes.size()) {
             sqlite3_reset(statement);
             return Status::Failed(StatusCode::kIoError,
-                                  "SQLite " + m_path + ": " +
-                                      std::to_string(parameters.size()) + " values for " +
-                                      std::to_string(prepared->indexes.size()) + " parameters");
+                                  "SQLite " + m_path + ": " + std::to_string(parameters.size()) +
+                                      " values for " + std::to_string(prepared->indexes.size()) +
+                                      " parameters");
         }
         for (std::size_t i = 0; i < parameters.size(); ++i) {
             int index = prepared->indexes[i];
@@ -177,9 +177,9 @@ class SqliteDatabase final : public Database {
 Status OpenSqliteDatabase(std::string_view path, std::unique_ptr<Database>* database) {
     std::string file(path);
     sqlite3* handle = nullptr;
-    int result = sqlite3_open_v2(file.c_str(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+    int result =
+        sqlite3_open_v2(file.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         sqlite3_close(handle);

@@ -17,8 +17,8 @@
 namespace tolvane {
 
 struct ChainStore {
-    std::string number;      // the store number, as its store master file holds it
-    std::string posServer;   // computer names, without backslashes
+    std::string number;     // the store number, as its store master file holds it
+    std::string posServer;  // computer names, without backslashes
     std::string backOffice;
 };
 

@@ -35,9 +35,9 @@ class PostgresServer {
     PostgresServer() = default;
     bool Start(bool durable, std::string* why);
 
-    std::string m_dir;      // the temporary directory: data/, the socket, log
-    std::string m_bin;      // the directory of initdb, pg_ctl and createdb
-    std::string m_runAs;    // the user the server runs as; empty for this process's user
+    std::string m_dir;    // the temporary directory: data/, the socket, log
+    std::string m_bin;    // the directory of initdb, pg_ctl and createdb
+    std::string m_runAs;  // the user the server runs as; empty for this process's user
     bool m_started = false;
     int m_databases = 0;
 };

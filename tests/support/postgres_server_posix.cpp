@@ -123,11 +123,10 @@ bool PostgresServer::Start(bool durable, std::string* why) {
     }
     // The socket in the private directory alone; no TCP address at all. The tests' data
     // need not survive a crash of the machine; a benchmark's server works as a real one.
-    ProgramRun start =
-        run({Program(m_bin, "pg_ctl"), "-D", m_dir + "/data", "-l", m_dir + "/log", "-w", "-t",
-             "60", "-o",
-             "-k " + m_dir + " -c listen_addresses=''" + (durable ? "" : " -c fsync=off"),
-             "start"});
+    ProgramRun start = run(
+        {Program(m_bin, "pg_ctl"), "-D", m_dir + "/data", "-l", m_dir + "/log", "-w", "-t", "60",
+         "-o", "-k " + m_dir + " -c listen_addresses=''" + (durable ? "" : " -c fsync=off"),
+         "start"});
     if (start.exitCode != 0) {
         *why = "the server did not start: " + Tail(start.out + start.err);
         return false;
@@ -138,8 +137,8 @@ bool PostgresServer::Start(bool durable, std::string* why) {
 
 std::string PostgresServer::CreateDatabase(std::string* why) {
     std::string name = "chain" + std::to_string(++m_databases);
-    ProgramRun made = RunProgram(Program(m_bin, "createdb"),
-                                 {"-h", m_dir, "-U", "tolvane", name}, {}, 60000);
+    ProgramRun made =
+        RunProgram(Program(m_bin, "createdb"), {"-h", m_dir, "-U", "tolvane", name}, {}, 60000);
     if (made.exitCode != 0) {
         *why = "createdb failed: " + Tail(made.out + made.err);
         return {};
@@ -149,8 +148,8 @@ std::string PostgresServer::CreateDatabase(std::string* why) {
 
 PostgresServer::~PostgresServer() {
     if (m_started) {
-        std::vector<std::string> arguments = {Program(m_bin, "pg_ctl"), "-D", m_dir + "/data",
-                                              "-m", "immediate", "-w", "stop"};
+        std::vector<std::string> arguments = {
+            Program(m_bin, "pg_ctl"), "-D", m_dir + "/data", "-m", "immediate", "-w", "stop"};
         std::string program = arguments.front();
         arguments.erase(arguments.begin());
         if (!m_runAs.empty()) {

@@ -35,8 +35,7 @@ constexpr const char* kChainUsage =
     "chain sync|recap|variance ... (tolvane-cli help chain)";
 
 int UsageError(const std::string& message, const char* usage) {
-    std::fprintf(stderr, "tolvane-cli chain: %s\nusage: tolvane-cli %s\n", message.c_str(),
-                 usage);
+    std::fprintf(stderr, "tolvane-cli chain: %s\nusage: tolvane-cli %s\n", message.c_str(), usage);
     return kExitUsage;
 }
 
