@@ -85,8 +85,8 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
     Status status = db->Begin();
     std::vector<SqlValue> values;
     if (status.ok()) {
-        values = {store, std::string("POS") + store, std::string("BO") + store,
-                  std::int64_t{0}, std::string("loaded"), std::int64_t{1}};
+        values = {store,           std::string("POS") + store, std::string("BO") + store,
+                  std::int64_t{0}, std::string("loaded"),      std::int64_t{1}};
         status = Insert(db, "stores",
                         {"store", "pos_server", "back_office", "synced_ns", "outcome", "complete"},
                         values);
@@ -106,16 +106,19 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
     }
     if (status.ok()) {
         // The definitions file's stamp: a store has definitions when its file was read.
-        std::vector<SqlValue> source = {store, std::string("definitions"),
+        std::vector<SqlValue> source = {store,
+                                        std::string("definitions"),
                                         std::string("Brindlemoor_Sales_Recap.csv"),
-                                        std::int64_t{10000}, std::int64_t{0}, std::int64_t{0}};
+                                        std::int64_t{10000},
+                                        std::int64_t{0},
+                                        std::int64_t{0}};
         status = Insert(db, "source_files",
                         {"store", "kind", "name", "size", "mtime_ns", "recorded_ns"}, source);
     }
     if (status.ok()) {
-        status = Insert(db, "definitions",
-                        {"store", "line", "product", "plu", "description", "sold", "units"},
-                        values);
+        status =
+            Insert(db, "definitions",
+                   {"store", "line", "product", "plu", "description", "sold", "units"}, values);
     }
     // A queue file a day, its sales per PLU, and the months' sums.
     std::vector<SqlValue> files;
@@ -129,8 +132,8 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
         files.insert(files.end(), {store, name, DateNumber(date), std::int64_t{100000},
                                    std::int64_t{0}, std::int64_t{3000000000}});
         for (int item = 0; item < shape.plus; ++item) {
-            std::int64_t quantity =
-                1 + static_cast<std::int64_t>(Mix((std::uint64_t(s) << 40) ^ (d << 12) ^ item) % 20);
+            std::int64_t quantity = 1 + static_cast<std::int64_t>(
+                                            Mix((std::uint64_t(s) << 40) ^ (d << 12) ^ item) % 20);
             sales.insert(sales.end(), {store, DateNumber(date), name, Plu(item), quantity});
             monthSums[static_cast<std::size_t>(item)] += quantity;
         }
@@ -171,10 +174,10 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
                 {kColumnLost, std::int64_t(h >> 8) % 5},
                 {kColumnQoh, 100 + std::int64_t(h >> 16) % 50}};
             for (const auto& [column, value] : put) {
-                cells.insert(cells.end(), {store, file, std::int64_t{item}, std::int64_t{column},
-                                           std::string(SheetValueType(column)),
-                                           std::int64_t{SheetValueDay(column)},
-                                           std::to_string(value)});
+                cells.insert(cells.end(),
+                             {store, file, std::int64_t{item}, std::int64_t{column},
+                              std::string(SheetValueType(column)),
+                              std::int64_t{SheetValueDay(column)}, std::to_string(value)});
             }
         }
     }
@@ -188,9 +191,9 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
                         rows);
     }
     if (status.ok()) {
-        status = Insert(db, "sheet_values",
-                        {"store", "file", "row_number", "sheet_column", "data_type", "day", "value"},
-                        cells);
+        status = Insert(
+            db, "sheet_values",
+            {"store", "file", "row_number", "sheet_column", "data_type", "day", "value"}, cells);
     }
     // The recipe map: each stock item used by a few PLUs, a quarter to one unit a sale.
     std::vector<SqlValue> recipes;
@@ -206,8 +209,8 @@ Status LoadStore(Database* db, const Shape& shape, int s, const Date& sunday) {
     }
     if (status.ok()) {
         values = {store, std::int64_t{500}, std::int64_t{0}};
-        status = Insert(db, "recipe_maps", {"store", "threshold_hundredths", "threshold_given"},
-                        values);
+        status =
+            Insert(db, "recipe_maps", {"store", "threshold_hundredths", "threshold_given"}, values);
     }
     if (status.ok()) {
         status = Insert(db, "recipe_lines",
@@ -290,16 +293,18 @@ void Bench(const char* engine, const std::string& target, const Shape& shape) {
               "analyze");
     });
     const double rows = double(shape.stores) * shape.days * shape.plus;
-    std::printf("%-10s load %d stores x %d days x %d PLUs: %.0f sales rows in %.1f s "
-                "(%.0f rows/s)\n",
-                engine, shape.stores, shape.days, shape.plus, rows, load, rows / load);
+    std::printf(
+        "%-10s load %d stores x %d days x %d PLUs: %.0f sales rows in %.1f s "
+        "(%.0f rows/s)\n",
+        engine, shape.stores, shape.days, shape.plus, rows, load, rows / load);
     std::vector<SqlRow> size;
     if (db->Kind() == DatabaseKind::kPostgres) {
         Check(db->Query("SELECT pg_database_size(current_database())", {}, &size), "size");
     } else {
-        Check(db->Query("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()",
-                        {}, &size),
-              "size");
+        Check(
+            db->Query("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()",
+                      {}, &size),
+            "size");
     }
     const double bytes = size.empty() || !size[0][0] ? 0 : std::atof(size[0][0]->c_str());
     std::printf("%-10s database %.0f MB, %.0f bytes a sales row\n", engine, bytes / 1e6,
@@ -314,14 +319,18 @@ void Bench(const char* engine, const std::string& target, const Shape& shape) {
 int main(int argc, char** argv) {
     using namespace tolvane;
     Shape shape;
-    if (argc > 1) shape.stores = std::atoi(argv[1]);
-    if (argc > 2) shape.days = std::atoi(argv[2]);
-    if (argc > 3) shape.plus = std::atoi(argv[3]);
+    if (argc > 1)
+        shape.stores = std::atoi(argv[1]);
+    if (argc > 2)
+        shape.days = std::atoi(argv[2]);
+    if (argc > 3)
+        shape.plus = std::atoi(argv[3]);
     if (shape.stores < 1 || shape.days < 28 || shape.plus < 40) {
         std::fprintf(stderr, "usage: chain_reports_bench [stores [days (28+) [plus (40+)]]]\n");
         return 2;
     }
-    const fs::path dir = fs::temp_directory_path() / ("chain_reports_bench." + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("chain_reports_bench." + std::to_string(getpid()));
     fs::create_directories(dir);
     Bench("SQLite", (dir / "chain.db").string(), shape);
     if (PostgresAvailable()) {

@@ -207,8 +207,9 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
         StoredSheet& sheet = week.emplace_back();
         sheet.file = Text(file[1]);
         const std::int64_t created = Number(file[3]);
-        sheet.created = Date{static_cast<int>(created / 10000),
-                             static_cast<int>(created / 100 % 100), static_cast<int>(created % 100)};
+        sheet.created =
+            Date{static_cast<int>(created / 10000), static_cast<int>(created / 100 % 100),
+                 static_cast<int>(created % 100)};
     }
     for (auto& [key, week] : data->sheets) {
         for (StoredSheet& sheet : week) {
@@ -245,8 +246,8 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
     }
 
     std::vector<SqlRow> maps;
-    status = database->Query(
-        "SELECT store, threshold_hundredths, threshold_given FROM recipe_maps", {}, &maps);
+    status = database->Query("SELECT store, threshold_hundredths, threshold_given FROM recipe_maps",
+                             {}, &maps);
     std::vector<SqlRow> lines;
     if (status.ok()) {
         status = database->Query(
@@ -315,12 +316,14 @@ void AddVariant(std::vector<std::pair<std::string, std::vector<std::string>>>* v
     variants->push_back({text, {store}});
 }
 
-std::string VariantsText(std::string_view what,
-                         const std::vector<std::pair<std::string, std::vector<std::string>>>& list) {
+std::string VariantsText(
+    std::string_view what,
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& list) {
     std::string text;
     for (const auto& [known, stores] : list) {
         text += text.empty() ? "" : "; ";
-        text += std::string(what) + " \"" + known + "\" in store" + (stores.size() > 1 ? "s " : " ");
+        text +=
+            std::string(what) + " \"" + known + "\" in store" + (stores.size() > 1 ? "s " : " ");
         for (std::size_t i = 0; i < stores.size(); ++i) {
             text += (i > 0 ? ", " : "") + stores[i];
         }
@@ -332,9 +335,8 @@ std::string VariantsText(std::string_view what,
 // how many rows of the same key came before it.
 std::string RowKey(const RecapRowCells& row, std::map<std::string, int>* seen) {
     const auto& cells = row.cells;
-    std::string key = cells[kRecapColumnProduct].empty()
-                          ? "S\x1f" + cells[kDescriptionColumn]
-                          : "I\x1f" + cells[kRecapColumnPlu];
+    std::string key = cells[kRecapColumnProduct].empty() ? "S\x1f" + cells[kDescriptionColumn]
+                                                         : "I\x1f" + cells[kRecapColumnPlu];
     int n = (*seen)[key]++;
     return key + "\x1f" + std::to_string(n);
 }
@@ -351,8 +353,8 @@ bool ParseStoreList(std::string_view text, std::vector<std::string>* stores, std
     std::size_t at = 0;
     while (true) {
         std::size_t comma = text.find(',', at);
-        std::string store(Trim(text.substr(at, comma == std::string_view::npos ? text.npos
-                                                                                : comma - at)));
+        std::string store(
+            Trim(text.substr(at, comma == std::string_view::npos ? text.npos : comma - at)));
         if (store.empty()) {
             *error = "the store list \"" + std::string(text) + "\" has an empty store number";
             return false;
@@ -461,10 +463,10 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
         auto record = std::find_if(records.begin(), records.end(),
                                    [&](const ChainStoreRecord& r) { return r.number == store; });
         if (record != records.end() && !record->complete) {
-            storeNotes.push_back(prefix + "its last sync did not take every file (" +
-                                 (record->outcome.empty() ? std::string("never synced")
-                                                          : record->outcome) +
-                                 "): its figures may lack sales.");
+            storeNotes.push_back(
+                prefix + "its last sync did not take every file (" +
+                (record->outcome.empty() ? std::string("never synced") : record->outcome) +
+                "): its figures may lack sales.");
         }
         StoreRecap one;
         one.rows = std::move(definitions[store]);
@@ -565,8 +567,8 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
 
     // The titles: the store's view's own, by-store columns, then the dates.
     RangeView& view = recap->view;
-    std::vector<std::string> titles = {"Product", "PLU", "Description", "Sold", "Units",
-                                       "TlUnitsSold"};
+    std::vector<std::string> titles = {"Product", "PLU",   "Description",
+                                       "Sold",    "Units", "TlUnitsSold"};
     if (compared) {
         titles.insert(titles.end(), {"PrevSold", "Change", "PrevTlUnits", "TlChange"});
     }
@@ -613,8 +615,8 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
                                    VariantsText("description", row.descriptions) + ".");
         }
         if (row.units.size() > 1) {
-            recap->notes.push_back(name + " counts different units: " +
-                                   VariantsText("Units", row.units) + ".");
+            recap->notes.push_back(
+                name + " counts different units: " + VariantsText("Units", row.units) + ".");
         }
     }
     return Status::Ok();

@@ -106,15 +106,16 @@ class ChainReportsTest : public testing::TestWithParam<ChainEngine> {
     void WriteDemoStore(const DemoStore& store) {
         const std::string seed = std::to_string(m_random() % 100000);
         SCOPED_TRACE("store " + store.number + " seed " + seed);
-        ProgramRun demo = RunProgram(DemoPath(), {StoreDriveC(store), "--today", "2026-03-15",
-                                                  "--days", std::to_string(store.days), "--seed",
-                                                  seed});
+        ProgramRun demo =
+            RunProgram(DemoPath(), {StoreDriveC(store), "--today", "2026-03-15", "--days",
+                                    std::to_string(store.days), "--seed", seed});
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
         const fs::path sheets = fs::path(StoreDriveC(store)) / "Store" / "WS";
         for (const auto& entry : fs::directory_iterator(sheets)) {
             std::string name = entry.path().filename().string();
             if (name.rfind("WS1234", 0) == 0 && store.number != "1234") {
-                fs::rename(entry.path(), sheets / ("WS" + store.number.substr(0, 4) + name.substr(6)));
+                fs::rename(entry.path(),
+                           sheets / ("WS" + store.number.substr(0, 4) + name.substr(6)));
             }
         }
     }
@@ -126,7 +127,8 @@ class ChainReportsTest : public testing::TestWithParam<ChainEngine> {
         }
         ASSERT_TRUE(m_drive.WriteFile(m_drive.HostFile("stores.csv"), file + extraLines));
         ProgramRun sync = RunProgram(
-            CliPath(), {"chain", "sync", "--stores", m_drive.HostFile("stores.csv"), "--db", m_target},
+            CliPath(),
+            {"chain", "sync", "--stores", m_drive.HostFile("stores.csv"), "--db", m_target},
             Environment());
         ASSERT_TRUE(sync.started);
         ASSERT_NE(sync.out.find("store " + stores.front().number + ": synced"), std::string::npos)
@@ -141,9 +143,9 @@ class ChainReportsTest : public testing::TestWithParam<ChainEngine> {
 
     // The store's own tolvane-cli command on its own drive C:.
     ProgramRun Store(const DemoStore& store, const std::vector<std::string>& arguments) const {
-        return RunProgram(CliPath(), arguments,
-                          {{"TOLVANE_UNC_ROOT", m_drive.Unc()},
-                           {"TOLVANE_DRIVE_C", StoreDriveC(store)}});
+        return RunProgram(
+            CliPath(), arguments,
+            {{"TOLVANE_UNC_ROOT", m_drive.Unc()}, {"TOLVANE_DRIVE_C", StoreDriveC(store)}});
     }
 
     TempDrive m_drive;
@@ -263,9 +265,9 @@ TEST_P(ChainReportsTest, TheRecapIsEachStoresOwnRecapAddedUpColumnByColumn) {
         std::sort(expectedNotes.begin(), expectedNotes.end());
         EXPECT_EQ(sortedTold, expectedNotes);
         const Table table = ParseCsv(chain.out);
-        ExpectSumOfStores(table, own, numbers,
-                          std::find(c.options.begin(), c.options.end(), "--by-store") !=
-                              c.options.end());
+        ExpectSumOfStores(
+            table, own, numbers,
+            std::find(c.options.begin(), c.options.end(), "--by-store") != c.options.end());
         if (testing::Test::HasFatalFailure()) {
             return;
         }
@@ -306,9 +308,9 @@ TEST_P(ChainReportsTest, AStoresOwnRowsAndDescriptionsAndWhatItLacksAreTold) {
     line[8] = '1';
     line[28] = '4';
     line.replace(30, 5, "09999");
-    ASSERT_TRUE(m_drive.WriteFile("\\\\REG2\\C\\BDrive\\QU03102026.QUE",
-                                  m_drive.ReadFile("\\\\REG2\\C\\BDrive\\QU03102026.QUE") + line +
-                                      "\r\n"));
+    ASSERT_TRUE(
+        m_drive.WriteFile("\\\\REG2\\C\\BDrive\\QU03102026.QUE",
+                          m_drive.ReadFile("\\\\REG2\\C\\BDrive\\QU03102026.QUE") + line + "\r\n"));
     // And a store that the head office cannot reach.
     Sync(stores, "1399,REG9,REG9,\r\n");
 
@@ -316,15 +318,14 @@ TEST_P(ChainReportsTest, AStoresOwnRowsAndDescriptionsAndWhatItLacksAreTold) {
     ASSERT_EQ(chain.exitCode, 0) << chain.err;
     const Table table = ParseCsv(chain.out);
     ASSERT_GT(table.size(), 4u);
-    EXPECT_EQ(table[0], (std::vector<std::string>{"Product", "PLU", "Description", "Sold",
-                                                  "Units", "TlUnitsSold", "1234", "1301",
-                                                  "1399"}));
+    EXPECT_EQ(table[0], (std::vector<std::string>{"Product", "PLU", "Description", "Sold", "Units",
+                                                  "TlUnitsSold", "1234", "1301", "1399"}));
     EXPECT_EQ(table[1][2], "Classic Burger") << "the first store's description";
     // The new row follows the row before it in the store's own definitions.
     ASSERT_EQ(table[2][1], "01002");
-    EXPECT_EQ((std::vector<std::string>(table[3].begin(), table[3].begin() + 9)),
-              (std::vector<std::string>{"Burger", "09999", "House Special", "4", "1", "4", "", "4",
-                                        ""}));
+    EXPECT_EQ(
+        (std::vector<std::string>(table[3].begin(), table[3].begin() + 9)),
+        (std::vector<std::string>{"Burger", "09999", "House Special", "4", "1", "4", "", "4", ""}));
     // Each subtotal closes its group as the store's recap closes it, the new row included.
     long long group = 0;
     int subtotals = 0;
@@ -342,20 +343,22 @@ TEST_P(ChainReportsTest, AStoresOwnRowsAndDescriptionsAndWhatItLacksAreTold) {
     auto has = [&](const std::string& note) {
         return std::find(told.begin(), told.end(), note) != told.end();
     };
-    EXPECT_TRUE(has("PLU 01001 is described differently: description \"Classic Burger\" in "
-                    "store 1234; description \"Big Classic\" in store 1301."))
+    EXPECT_TRUE(
+        has("PLU 01001 is described differently: description \"Classic Burger\" in "
+            "store 1234; description \"Big Classic\" in store 1301."))
         << chain.err;
     EXPECT_TRUE(has("Store 1399: no sales definitions in the database: its sales are in no row."))
         << chain.err;
     EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& note) {
-        return note.rfind("Store 1399: its last sync did not take every file (store 1399: not "
-                          "reached",
-                          0) == 0;
+        return note.rfind(
+                   "Store 1399: its last sync did not take every file (store 1399: not "
+                   "reached",
+                   0) == 0;
     })) << chain.err;
 
     // A list of stores takes those alone, the first giving the rows' order.
-    ProgramRun listed = Chain({"recap", "2026-03-01", "2026-03-15", "--stores", "1301,1234",
-                               "--by-store"});
+    ProgramRun listed =
+        Chain({"recap", "2026-03-01", "2026-03-15", "--stores", "1301,1234", "--by-store"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     const Table second_first = ParseCsv(listed.out);
     EXPECT_EQ(second_first[0].back(), "1234");
@@ -399,8 +402,9 @@ TEST_P(ChainReportsTest, TheVarianceIsEachStoresOwnUsageViewLargestFirst) {
             if (beyond != std::string::npos) {
                 flagged.insert(note.substr(0, beyond + 1));
             } else if (note.find("No queue file for") == 0) {
-                EXPECT_NE(std::find(told.begin(), told.end(), "Store " + store.number + ": " + note),
-                          told.end())
+                EXPECT_NE(
+                    std::find(told.begin(), told.end(), "Store " + store.number + ": " + note),
+                    told.end())
                     << note;
             }
         }
@@ -471,10 +475,10 @@ TEST_P(ChainReportsTest, BothReportsPrintThroughTheReportPrinter) {
         EXPECT_EQ(run.out, "") << "a printed report is not written to standard output";
         for (const auto& entry : fs::directory_iterator(temporary)) {
             // The report printer (Qt) may leave its runtime directory there.
-            EXPECT_EQ(entry.path().filename().string().rfind("tolvane-chain-", 0), std::string::npos)
+            EXPECT_EQ(entry.path().filename().string().rfind("tolvane-chain-", 0),
+                      std::string::npos)
                 << entry.path();
         }
-
     }
 }
 
@@ -507,10 +511,8 @@ TEST(ChainStoreListTest, AListIsNumbersApartByCommas) {
         std::vector<std::string> stores;
     };
     const Case cases[] = {
-        {"12", true, {"12"}},
-        {"12, 7 ,30", true, {"12", "7", "30"}},
-        {"12,,7", false, {}},
-        {"", false, {}},
+        {"12", true, {"12"}},   {"12, 7 ,30", true, {"12", "7", "30"}},
+        {"12,,7", false, {}},   {"", false, {}},
         {"12,7,12", false, {}},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,7 @@ constexpr const char* kRecapUsage =
     "[--compare previous|year] [--output FILE|-] [--pdf FILE]";
 constexpr const char* kVarianceUsage =
     "chain variance --week DATE --db TARGET [--stores LIST] [--output FILE|-] [--pdf FILE]";
-constexpr const char* kChainUsage =
-    "chain sync|recap|variance ... (tolvane-cli help chain)";
+constexpr const char* kChainUsage = "chain sync|recap|variance ... (tolvane-cli help chain)";
 
 int UsageError(const std::string& message, const char* usage) {
     std::fprintf(stderr, "tolvane-cli chain: %s\nusage: tolvane-cli %s\n", message.c_str(), usage);
@@ -152,8 +151,8 @@ bool ReadReportTarget(const ParsedArguments& parsed, const char* usage, ReportTa
     std::vector<SqlRow> version;
     if (opened.ok()) {
         const SqlValue name[] = {std::string("schema")};
-        opened = target->database->Query("SELECT value FROM chain_meta WHERE name = $1", name,
-                                         &version);
+        opened =
+            target->database->Query("SELECT value FROM chain_meta WHERE name = $1", name, &version);
         if (!opened.ok() || version.empty() || version[0][0] != std::string(kChainSchemaVersion)) {
             *exit = Failure("the database " + db->second +
                             " holds no head office tables of this version: chain sync makes them");
@@ -212,9 +211,8 @@ Status PrintToPdf(const std::string& file, std::string_view columnLetters,
 // own in a temporary directory, removed after (the print's footer names it).
 int DeliverReport(std::string_view command, const ReportTarget& target,
                   const std::vector<std::string>& titles,
-                  const std::vector<std::vector<std::string>>& rows,
-                  std::string_view columnLetters, const RecapHeadings& headings, int keyColumns,
-                  const std::string& printName) {
+                  const std::vector<std::vector<std::string>>& rows, std::string_view columnLetters,
+                  const RecapHeadings& headings, int keyColumns, const std::string& printName) {
     if (!target.output.empty()) {
         Status written = WriteReport(target.output, titles, rows);
         if (!written.ok()) {
@@ -229,9 +227,8 @@ int DeliverReport(std::string_view command, const ReportTarget& target,
     }
     const bool ownFile = target.output.empty() || target.output == kStandardOutputPath;
     std::error_code failed;
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path(failed) /
-        ("tolvane-chain-" + std::to_string(CurrentProcessId()));
+    const std::filesystem::path directory = std::filesystem::temp_directory_path(failed) /
+                                            ("tolvane-chain-" + std::to_string(CurrentProcessId()));
     const std::string file = ownFile ? (directory / printName).string() : target.output;
     if (ownFile) {
         std::filesystem::create_directories(directory, failed);
@@ -269,7 +266,7 @@ void TellNotes(std::string_view command, const std::vector<std::string>& notes) 
 
 int RunRecap(std::span<const std::string> arguments) {
     static constexpr OptionSpec kOptions[] = {
-        {"--db", true},    {"--stores", true}, {"--by-store", false}, {"--days", false},
+        {"--db", true},      {"--stores", true}, {"--by-store", false}, {"--days", false},
         {"--compare", true}, {"--output", true}, {"--pdf", true}};
     ParsedArguments parsed;
     std::string error;
@@ -334,18 +331,17 @@ int RunRecap(std::span<const std::string> arguments) {
     const std::string stopText = LongDateText(options.stop);
     const std::string storesText = StoresHeading(recap.stores);
     const std::string countText = std::to_string(recap.stores.size()) + " stores";
-    RecapHeadings headings{"   Chain SALES RECAP    ", storesText, countText, startText,
-                           stopText, heading};
-    return DeliverReport("recap", target, recap.view.titles, recap.view.rows,
-                         RangeViewColumnLetters(recap.view), headings, kRangeViewKeyColumns,
-                         "ChainRecap" + IsoDateText(options.start) + "_" +
-                             IsoDateText(options.stop) + ".csv");
+    RecapHeadings headings{
+        "   Chain SALES RECAP    ", storesText, countText, startText, stopText, heading};
+    return DeliverReport(
+        "recap", target, recap.view.titles, recap.view.rows, RangeViewColumnLetters(recap.view),
+        headings, kRangeViewKeyColumns,
+        "ChainRecap" + IsoDateText(options.start) + "_" + IsoDateText(options.stop) + ".csv");
 }
 
 int RunVariance(std::span<const std::string> arguments) {
-    static constexpr OptionSpec kOptions[] = {{"--week", true},   {"--db", true},
-                                              {"--stores", true}, {"--output", true},
-                                              {"--pdf", true}};
+    static constexpr OptionSpec kOptions[] = {
+        {"--week", true}, {"--db", true}, {"--stores", true}, {"--output", true}, {"--pdf", true}};
     ParsedArguments parsed;
     std::string error;
     if (!ParseArguments(arguments, kOptions, &parsed, &error)) {
@@ -360,8 +356,7 @@ int RunVariance(std::span<const std::string> arguments) {
         return UsageError("--week is missing", kVarianceUsage);
     }
     if (!ParseIsoDate(week->second, &day)) {
-        return UsageError("--week \"" + week->second + "\" is no date YYYY-MM-DD",
-                          kVarianceUsage);
+        return UsageError("--week \"" + week->second + "\" is no date YYYY-MM-DD", kVarianceUsage);
     }
     ReportTarget target;
     int exit = kExitOk;
@@ -371,8 +366,7 @@ int RunVariance(std::span<const std::string> arguments) {
     LocalDateTime now = Now();
     ChainVariance variance;
     Status built = BuildChainVariance(target.database.get(), day,
-                                      Date{now.year, now.month, now.day}, target.stores,
-                                      &variance);
+                                      Date{now.year, now.month, now.day}, target.stores, &variance);
     if (!built.ok()) {
         if (built.code() == StatusCode::kNotFound) {
             Failure("variance: " + built.reason());
@@ -397,8 +391,12 @@ int RunVariance(std::span<const std::string> arguments) {
     const std::string stopText = LongDateText(variance.saturday);
     const std::string storesText = StoresHeading(variance.stores);
     const std::string countText = std::to_string(variance.stores.size()) + " stores";
-    RecapHeadings headings{"Chain Usage and Variance", storesText, countText, startText,
-                           stopText, "Largest variance first   CHECK: beyond the store's threshold"};
+    RecapHeadings headings{"Chain Usage and Variance",
+                           storesText,
+                           countText,
+                           startText,
+                           stopText,
+                           "Largest variance first   CHECK: beyond the store's threshold"};
     return DeliverReport("variance", target, titles, rows, letters, headings, 4,
                          "ChainVariance" + IsoDateText(variance.sunday) + ".csv");
 }
