@@ -376,6 +376,14 @@ TEST_P(ChainReportsTest, TheVarianceIsEachStoresOwnUsageViewLargestFirst) {
     for (const DemoStore& store : stores) {
         WriteDemoStore(store);
     }
+    // The second store keeps a copy of each sheet aside under a dated name, as a sheet saved
+    // twice in one week is kept: its weeks are then two sheets each, merged.
+    const fs::path sheets = fs::path(StoreDriveC(stores[1])) / "Store" / "WS";
+    for (const auto& entry : fs::directory_iterator(sheets)) {
+        fs::path copy = entry.path();
+        copy.replace_filename(entry.path().stem().string() + "-20260316.csv");
+        fs::copy_file(entry.path(), copy);
+    }
     Sync(stores);
     // The demo's sheets are those of the week of its last day and of the week before.
     ProgramRun chain = Chain({"variance", "--week", "2026-03-17"});
@@ -423,6 +431,9 @@ TEST_P(ChainReportsTest, TheVarianceIsEachStoresOwnUsageViewLargestFirst) {
         rowsOfStores += got.size();
     }
     EXPECT_EQ(rowsOfStores, table.size() - 1);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& note) {
+        return note.rfind("Store 1301: Also counted: WS1301", 0) == 0;
+    })) << chain.err;
     // Largest variance first, either way; items without one after them.
     const int variance = ColumnOf(table[0], "Variance");
     ASSERT_GE(variance, 0);
