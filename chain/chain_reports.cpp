@@ -116,16 +116,19 @@ Status ReadPeriodCounts(Database* database, const Date& start, const Date& stop,
     return status;
 }
 
-// The sales of each queue file from `start` to `stop`, file by file, for the every-day view.
-Status ReadFileCounts(Database* database, const Date& start, const Date& stop,
-                      DatabaseCounts* counts) {
+// The sales of each queue file of `store` from `start` to `stop`, file by file, for the
+// every-day view. Read store by store: a year of a whole chain's daily sales would not stand in
+// memory at once, where a store's scan keeps only the quantities it found.
+Status ReadFileCounts(Database* database, std::string_view store, const Date& start,
+                      const Date& stop, DatabaseCounts* counts) {
     std::vector<SqlRow> rows;
-    const SqlValue range[] = {DateNumber(start), DateNumber(stop)};
+    const SqlValue range[] = {std::string(store), DateNumber(start), DateNumber(stop)};
     Status status = database->Query(
-        "SELECT store, file, plu, quantity FROM sales WHERE sale_date BETWEEN $1 AND $2", range,
-        &rows);
+        "SELECT file, plu, quantity FROM sales WHERE store = $1 AND sale_date BETWEEN $2 AND $3",
+        range, &rows);
+    const std::string directory = StoreDirectory(store);
     for (const SqlRow& row : rows) {
-        (*counts)[StoreDirectory(Text(row[0])) + Text(row[1])][Text(row[2])] += Number(row[3]);
+        (*counts)[directory + Text(row[0])][Text(row[1])] += Number(row[2]);
     }
     return status;
 }
@@ -421,10 +424,8 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
     if (status.ok()) {
         status = ReadStoresWithQueueFiles(database, &withFiles);
     }
-    if (status.ok()) {
-        status = options.everyDay
-                     ? ReadFileCounts(database, options.start, options.stop, &counts)
-                     : ReadPeriodCounts(database, options.start, options.stop, files, &counts);
+    if (status.ok() && !options.everyDay) {
+        status = ReadPeriodCounts(database, options.start, options.stop, files, &counts);
     }
     Date otherStart;
     Date otherStop;
@@ -483,7 +484,16 @@ Status BuildChainRecap(Database* database, const ChainRecapOptions& options, Cha
         // The store's recap as its own session counts it.
         const std::string directory = StoreDirectory(store);
         RangeScan scan;
-        scan.Run(directory, files[store], plus, counts);
+        if (options.everyDay) {
+            DatabaseCounts days;
+            if (Status read = ReadFileCounts(database, store, options.start, options.stop, &days);
+                !read.ok()) {
+                return read;
+            }
+            scan.Run(directory, files[store], plus, days);
+        } else {
+            scan.Run(directory, files[store], plus, counts);
+        }
         if (withFiles.contains(store)) {
             CountIntoTable(scan, &one.rows);
         }
