@@ -325,10 +325,14 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, cons
             delta[r[0].value_or("")] -= Number(r[1]);
         }
     }
-    Status status_ =
-        m_db->Execute("DELETE FROM sales WHERE store = $1 AND sale_date = $2 AND file = $3", key);
-    if (!status_.ok()) {
-        return status_;
+    // A new file has no rows yet to take away, nor a month's sum to bring down to 0.
+    const bool hadRows = !delta.empty();
+    Status written =
+        hadRows ? m_db->Execute(
+                      "DELETE FROM sales WHERE store = $1 AND sale_date = $2 AND file = $3", key)
+                : Status::Ok();
+    if (!written.ok()) {
+        return written;
     }
     if (counts != nullptr && !counts->empty()) {
         std::vector<SqlValue> values;
@@ -340,9 +344,9 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, cons
         }
         static constexpr std::string_view kColumns[] = {"store", "sale_date", "file", "plu",
                                                         "quantity"};
-        status_ = InsertRows(m_db, "sales", kColumns, values);
-        if (!status_.ok()) {
-            return status_;
+        written = InsertRows(m_db, "sales", kColumns, values);
+        if (!written.ok()) {
+            return written;
         }
     }
     std::vector<SqlValue> monthly;
@@ -353,17 +357,20 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, cons
     }
     if (!monthly.empty()) {
         static constexpr std::string_view kColumns[] = {"store", "month", "plu", "quantity"};
-        status_ = InsertRows(m_db, "monthly_sales", kColumns, monthly,
+        written = InsertRows(m_db, "monthly_sales", kColumns, monthly,
                              "ON CONFLICT (store, month, plu) DO UPDATE SET quantity ="
                              " monthly_sales.quantity + excluded.quantity");
-        if (!status_.ok()) {
-            return status_;
+        if (!written.ok()) {
+            return written;
         }
         const SqlValue month[] = {StoreValue(), MonthNumber(date)};
-        status_ = m_db->Execute(
-            "DELETE FROM monthly_sales WHERE store = $1 AND month = $2 AND quantity = 0", month);
-        if (!status_.ok()) {
-            return status_;
+        written = hadRows ? m_db->Execute(
+                                "DELETE FROM monthly_sales WHERE store = $1 AND month = $2 AND"
+                                " quantity = 0",
+                                month)
+                          : Status::Ok();
+        if (!written.ok()) {
+            return written;
         }
     }
     if (status == nullptr) {
