@@ -125,7 +125,10 @@ TEST(CliHelpTest, EveryOptionAUsageNamesIsOneItsCommandTakes) {
                 arguments = {"keyfile", "find", "i", "k"};
             }
             if (std::string(command) == "chain") {
-                arguments = {"chain", "sync"};
+                // Each option to the chain command that takes it.
+                arguments = {"chain", option == "--stores" || option == "--db" ? "sync"
+                                      : option == "--week"                    ? "variance"
+                                                                              : "recap"};
             }
             arguments.push_back(option);
             ProgramRun run = Cli(arguments);

@@ -9,7 +9,8 @@ constexpr std::string_view kRecapValues[] = {"--server", "--output", "--compare"
                                              "--find"};
 constexpr std::string_view kDateStoreValues[] = {"--date", "--store"};
 constexpr std::string_view kUsageValues[] = {"--date", "--store", "--server"};
-constexpr std::string_view kChainValues[] = {"--stores", "--db"};
+constexpr std::string_view kChainValues[] = {"--stores", "--db", "--compare", "--output", "--pdf",
+                                             "--week"};
 
 constexpr CliCommandHelp kCommands[] = {
     {"recap", "the Daily Sales Recap of a date range, written as Write File writes it",
@@ -87,6 +88,10 @@ constexpr CliCommandHelp kCommands[] = {
      {}},
     {"chain", "the head office: every store's sales and sheets in one database",
      "usage: tolvane-cli chain sync --stores FILE --db TARGET\n"
+     "       tolvane-cli chain recap START STOP --db TARGET [--stores LIST] [--by-store] [--days]\n"
+     "                         [--compare previous|year] [--output FILE|-] [--pdf FILE]\n"
+     "       tolvane-cli chain variance --week DATE --db TARGET [--stores LIST]\n"
+     "                         [--output FILE|-] [--pdf FILE]\n"
      "The head office's database of every store of a chain. sync reads, for each store of the\n"
      "stores file FILE (a header line Store,PosServer,BackOffice, then one line per store: its\n"
      "number, its POS server and its back-office computer), the queue files that are new or\n"
@@ -95,8 +100,23 @@ constexpr CliCommandHelp kCommands[] = {
      "(\\\\NAME\\C\\POS\\) into the database, each file's rows in one transaction with its\n"
      "stamp, and tells each store's outcome on a line. A store that cannot be reached is named\n"
      "and skipped. Exit status 3 unless every store was synced.\n"
-     "  --stores FILE     the stores file\n"
-     "  --db TARGET       a postgresql:// URI (a libpq connection string) or an SQLite file\n",
+     "recap is the Daily Sales Recap of every store together (Product,PLU,Description,Sold,\n"
+     "Units,TlUnitsSold,): the rows of the first store's sales definitions, each figure the sum\n"
+     "of the stores' own recaps; the days a store has no queue file for, and the PLUs whose\n"
+     "description differs between stores, go to standard error. variance is the week's usage\n"
+     "and variance of every store's items, largest variance first. Both write CSV to standard\n"
+     "output unless --output or --pdf names a file.\n"
+     "  --stores FILE     (sync) the stores file\n"
+     "  --stores LIST     (recap, variance) these stores only, \"12,7,30\"; the first gives the\n"
+     "                    recap's rows (default: every store of the database)\n"
+     "  --db TARGET       a postgresql:// URI (a libpq connection string) or an SQLite file\n"
+     "  --by-store        a Sold column per store, titled by its number\n"
+     "  --days            a column per date of the range\n"
+     "  --compare previous|year  PrevSold,Change,PrevTlUnits,TlChange, against the days just\n"
+     "                    before or the same dates a year earlier\n"
+     "  --week DATE       a date of the Sunday-to-Saturday week\n"
+     "  --output FILE|-   the CSV file (- standard output)\n"
+     "  --pdf FILE        print the report through tabulo into the PDF file FILE\n",
      kChainValues},
 };
 
