@@ -11,6 +11,7 @@
 #include "host/file_system.h"
 #include "host/text.h"
 #include "host/text_file.h"
+#include "recap/file_stamp.h"
 #include "recap/queue_line.h"
 #include "recap/queue_scan.h"
 #include "recap/range_scan.h"
@@ -45,12 +46,13 @@ std::int64_t Number(const std::optional<std::string>& text) {
     return value;
 }
 
-// The racy-clean rule: a file is known when its size and time are those recorded and it was
-// recorded long enough after that time that a later write would have moved the time.
+// The racy-clean rule the sales history keeps too: a file is known when its size and time are
+// those recorded and it was recorded long enough after that time that a later write would have
+// moved the time.
 bool Unchanged(const Stamp& recorded, const FileStatus& status) {
-    return recorded.size == static_cast<std::int64_t>(status.size) &&
-           recorded.mtimeNs == status.modified &&
-           recorded.recordedNs - recorded.mtimeNs > kRacyWindowNs;
+    return recorded.size >= 0 &&
+           RecordedStampHolds(static_cast<std::uint64_t>(recorded.size), recorded.mtimeNs,
+                              recorded.recordedNs, status);
 }
 
 std::string WithoutTrailingSeparator(std::string path) {

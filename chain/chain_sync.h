@@ -4,8 +4,9 @@
 // into the head office database.
 //
 // A file is read again only when it changed: when its size or modification time differs from
-// those recorded, or it was recorded within kRacyWindowNs of its modification time (a file
-// written again within the timestamp's granularity keeps its time). Each file's rows are
+// those recorded, or it was recorded within kRacyGap of its modification time (a file written
+// again within the timestamp's granularity keeps its time): the sales history's rule
+// (recap/file_stamp.h). Each file's rows are
 // replaced, and its stamp recorded, in the same transaction (new queue files a few together):
 // a sync killed at any moment leaves every file either as before or as read, and the next
 // sync reads what is left. A file gone from the store is removed, in one transaction too.
@@ -19,9 +20,6 @@
 #include "chain/stores_file.h"
 
 namespace tolvane {
-
-// 2 s: the timestamp granularity of FAT, and more than that of SMB and NTFS.
-inline constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
 
 struct ChainSyncOptions {
     // The time of the recordings, in nanoseconds since 1970-01-01 UTC; empty for the system's

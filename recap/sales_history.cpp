@@ -146,8 +146,8 @@ HistoryRecord RecordOfRow(const Statement& row) {
 // True when the record stands for the file as it is now (`status`): same size and time, the
 // file modified safely before it was recorded, by this program's rules.
 bool RecordTaken(const HistoryRecord& record, const FileStatus& status) {
-    return record.rules == kQueueCountingRules && record.size == status.size &&
-           record.modified == status.modified && record.recorded - record.modified > kRacyGap;
+    return record.rules == kQueueCountingRules &&
+           RecordedStampHolds(record.size, record.modified, record.recorded, status);
 }
 
 }  // namespace

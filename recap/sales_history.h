@@ -29,13 +29,12 @@
 
 #include "host/status.h"
 #include "recap/file_sales.h"
+#include "recap/file_stamp.h"
 #include "recap/range_scan.h"
 
 namespace tolvane {
 
 inline constexpr std::string_view kSalesHistoryFile = "C:\\Report\\SalesHistory.db";
-// How long before its recording a file must have been modified for its record to be taken.
-inline constexpr std::int64_t kRacyGap = 2'000'000'000;  // ns
 
 struct SalesHistoryOptions {
     std::string path = std::string(kSalesHistoryFile);  // a Windows path
