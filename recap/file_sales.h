@@ -34,6 +34,9 @@ class FileSales {
     std::vector<PluSales> Sales() const;
     // Adds the sales counted to day `day` of `tally`.
     void AddTo(int day, SalesTally* tally) const;
+    // The sales counted as EncodeSales records them (in the order Sales() gives them), made
+    // straight from the table into `record`, whose memory is reused.
+    void Encode(std::string* record) const;
     void Clear();
 
   private:
