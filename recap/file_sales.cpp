@@ -70,24 +70,25 @@ std::uint64_t GetLittleEndian64(const char* at) {
 }  // namespace
 
 void FileSales::Clear() {
-    std::fill(m_table.begin(), m_table.end(), PluSales());
-    m_nUsed = 0;
+    for (std::uint32_t at : m_used) {
+        m_table[at] = PluSales();
+    }
+    m_used.clear();
 }
 
 void FileSales::Grow() {
-    std::vector<PluSales> entries = std::move(m_table);
+    const std::vector<PluSales> entries = std::move(m_table);
+    const std::vector<std::uint32_t> used = std::move(m_used);
     m_table.assign(entries.size() * 2, PluSales());
+    m_used.clear();
     --m_nShift;
-    m_nUsed = 0;
-    for (std::size_t at = 0; at < entries.size(); ++at) {
-        if (entries[at].plu != 0) {
-            m_table[Insert(entries[at].plu)].quantity = entries[at].quantity;
-        }
+    for (std::uint32_t at : used) {
+        m_table[Insert(entries[at].plu)].quantity = entries[at].quantity;
     }
 }
 
 std::size_t FileSales::Insert(std::uint64_t key) {
-    if ((m_nUsed + 1) * 4 > m_table.size()) {
+    if ((m_used.size() + 1) * 4 > m_table.size()) {
         Grow();
     }
     const std::size_t mask = m_table.size() - 1;
@@ -97,7 +98,7 @@ std::size_t FileSales::Insert(std::uint64_t key) {
     }
     if (m_table[at].plu == 0) {
         m_table[at].plu = key;
-        ++m_nUsed;
+        m_used.push_back(static_cast<std::uint32_t>(at));
     }
     return at;
 }
@@ -129,8 +130,9 @@ void FileSales::CountLines(std::string_view lines) {
 
 std::vector<PluSales> FileSales::Sales() const {
     std::vector<PluSales> sales;
-    sales.reserve(m_nUsed);
-    for (const PluSales& entry : m_table) {
+    sales.reserve(m_used.size());
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
         if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
             sales.push_back(entry);
         }
@@ -139,7 +141,8 @@ std::vector<PluSales> FileSales::Sales() const {
 }
 
 void FileSales::AddTo(int day, SalesTally* tally) const {
-    for (const PluSales& entry : m_table) {
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
         if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
             tally->AddPacked(entry.plu, entry.quantity, day);
         }
@@ -147,8 +150,9 @@ void FileSales::AddTo(int day, SalesTally* tally) const {
 }
 
 void FileSales::Encode(std::string* record) const {
-    RecordWriter writer(m_nUsed, record);
-    for (const PluSales& entry : m_table) {
+    RecordWriter writer(m_used.size(), record);
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
         if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
             writer.Put(entry);
         }
