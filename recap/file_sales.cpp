@@ -22,11 +22,42 @@ std::uint64_t Fnv1a(std::string_view bytes) {
     return hash;
 }
 
-void PutLittleEndian64(std::uint64_t value, std::string* out) {
-    for (int i = 0; i < 8; ++i) {
-        out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+// Writes records as EncodeSales describes them into memory reserved for the largest one
+// (5 bytes and at most 10 groups a sale), summing the check as the bytes are written: a
+// year's first recap records hundreds of thousands of sales.
+class RecordWriter {
+  public:
+    RecordWriter(std::size_t count, std::string* record) : m_record(record) {
+        m_record->resize(count * (kPluLength + 10) + kCheckSize);
+        m_at = m_record->data();
     }
-}
+    void Put(const PluSales& sale) {
+        for (std::size_t i = 0; i < kPluLength; ++i) {
+            Byte(static_cast<unsigned char>(sale.plu >> (8 * i)));
+        }
+        auto quantity = static_cast<std::uint64_t>(sale.quantity);
+        for (; quantity >= 0x80; quantity >>= 7) {
+            Byte(static_cast<unsigned char>((quantity & 0x7F) | 0x80));
+        }
+        Byte(static_cast<unsigned char>(quantity));
+    }
+    void Finish() {
+        for (int i = 0; i < 8; ++i) {
+            *m_at++ = static_cast<char>((m_hash >> (8 * i)) & 0xFF);
+        }
+        m_record->resize(static_cast<std::size_t>(m_at - m_record->data()));
+    }
+
+  private:
+    void Byte(unsigned char byte) {
+        *m_at++ = static_cast<char>(byte);
+        m_hash = (m_hash ^ byte) * 0x100000001B3ull;
+    }
+
+    std::string* m_record;
+    char* m_at = nullptr;
+    std::uint64_t m_hash = 0xCBF29CE484222325ull;
+};
 
 std::uint64_t GetLittleEndian64(const char* at) {
     std::uint64_t value = 0;
@@ -39,24 +70,25 @@ std::uint64_t GetLittleEndian64(const char* at) {
 }  // namespace
 
 void FileSales::Clear() {
-    std::fill(m_table.begin(), m_table.end(), PluSales());
-    m_nUsed = 0;
+    for (std::uint32_t at : m_used) {
+        m_table[at] = PluSales();
+    }
+    m_used.clear();
 }
 
 void FileSales::Grow() {
-    std::vector<PluSales> entries = std::move(m_table);
+    const std::vector<PluSales> entries = std::move(m_table);
+    const std::vector<std::uint32_t> used = std::move(m_used);
     m_table.assign(entries.size() * 2, PluSales());
+    m_used.clear();
     --m_nShift;
-    m_nUsed = 0;
-    for (std::size_t at = 0; at < entries.size(); ++at) {
-        if (entries[at].plu != 0) {
-            m_table[Insert(entries[at].plu)].quantity = entries[at].quantity;
-        }
+    for (std::uint32_t at : used) {
+        m_table[Insert(entries[at].plu)].quantity = entries[at].quantity;
     }
 }
 
 std::size_t FileSales::Insert(std::uint64_t key) {
-    if ((m_nUsed + 1) * 4 > m_table.size()) {
+    if ((m_used.size() + 1) * 4 > m_table.size()) {
         Grow();
     }
     const std::size_t mask = m_table.size() - 1;
@@ -66,7 +98,7 @@ std::size_t FileSales::Insert(std::uint64_t key) {
     }
     if (m_table[at].plu == 0) {
         m_table[at].plu = key;
-        ++m_nUsed;
+        m_used.push_back(static_cast<std::uint32_t>(at));
     }
     return at;
 }
@@ -98,8 +130,9 @@ void FileSales::CountLines(std::string_view lines) {
 
 std::vector<PluSales> FileSales::Sales() const {
     std::vector<PluSales> sales;
-    sales.reserve(m_nUsed);
-    for (const PluSales& entry : m_table) {
+    sales.reserve(m_used.size());
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
         if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
             sales.push_back(entry);
         }
@@ -108,7 +141,23 @@ std::vector<PluSales> FileSales::Sales() const {
 }
 
 void FileSales::AddTo(int day, SalesTally* tally) const {
-    AddSales(Sales(), day, tally);
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
+        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
+            tally->AddPacked(entry.plu, entry.quantity, day);
+        }
+    }
+}
+
+void FileSales::Encode(std::string* record) const {
+    RecordWriter writer(m_used.size(), record);
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
+        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
+            writer.Put(entry);
+        }
+    }
+    writer.Finish();
 }
 
 void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
@@ -137,18 +186,11 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
 
 std::string EncodeSales(const std::vector<PluSales>& sales) {
     std::string record;
-    record.reserve(sales.size() * (kPluLength + 2) + kCheckSize);
+    RecordWriter writer(sales.size(), &record);
     for (const PluSales& sale : sales) {
-        for (std::size_t i = 0; i < kPluLength; ++i) {
-            record.push_back(static_cast<char>((sale.plu >> (8 * i)) & 0xFF));
-        }
-        auto quantity = static_cast<std::uint64_t>(sale.quantity);
-        for (; quantity >= 0x80; quantity >>= 7) {
-            record.push_back(static_cast<char>((quantity & 0x7F) | 0x80));
-        }
-        record.push_back(static_cast<char>(quantity));
+        writer.Put(sale);
     }
-    PutLittleEndian64(Fnv1a(record), &record);
+    writer.Finish();
     return record;
 }
 

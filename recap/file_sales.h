@@ -29,11 +29,14 @@ class FileSales {
   public:
     // Counts every line of a run of lines as SalesTally::CountLines does.
     void CountLines(std::string_view lines);
-    // The sales counted, one entry a PLU sold (quantity above 0), in no particular order: a
-    // year's first recap makes hundreds of thousands of them, and their sum needs none.
+    // The sales counted, one entry a PLU sold (quantity not 0), in the order the file first
+    // sells them.
     std::vector<PluSales> Sales() const;
     // Adds the sales counted to day `day` of `tally`.
     void AddTo(int day, SalesTally* tally) const;
+    // The sales counted as EncodeSales records them (in the order Sales() gives them), made
+    // straight from the table into `record`, whose memory is reused.
+    void Encode(std::string* record) const;
     void Clear();
 
   private:
@@ -46,7 +49,9 @@ class FileSales {
     // packed as SalesTally packs it, kNoSale for the lines that are no sale, 0 for a free
     // entry.
     std::vector<PluSales> m_table = std::vector<PluSales>(256);
-    std::size_t m_nUsed = 0;
+    // The entries taken, in the order their keys came: what is cleared, listed and recorded,
+    // without a walk over the whole table for every file.
+    std::vector<std::uint32_t> m_used;
     int m_nShift = 56;  // 64 - log2(table size)
 };
 

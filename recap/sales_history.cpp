@@ -11,7 +11,6 @@
 #include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
-#include "host/windows_1252.h"
 
 namespace tolvane {
 namespace {
@@ -34,13 +33,9 @@ std::int64_t SystemClock() {
         .count();
 }
 
-// SQLite takes file names in UTF-8; the program's host paths on Windows are Windows-1252.
+// SQLite takes file names in UTF-8: the host path as the program's own file calls name it.
 std::string SqliteFileName(std::string_view windowsPath) {
-#ifdef _WIN32
-    return DecodeWindows1252(HostPath(windowsPath));
-#else
-    return HostPath(windowsPath);
-#endif
+    return Utf8FileName(HostPath(windowsPath));
 }
 
 // The directory part of a Windows path (with its backslash) and the file's name.
@@ -455,24 +450,28 @@ struct SalesHistory::Impl {
         return Status::Ok();
     }
 
-    // Reads the file `path` (as it was when `status` was taken) and makes its record, which is
-    // kept only when the whole file was read and did not change while it was read.
-    bool ReadAndRecord(std::string_view path, const FileStatus& status,
-                       std::vector<PluSales>* sales, HistoryRecord* record, bool* keep) {
+    // Reads the file `path` (as it was when `status` was taken) into `counting` and makes its
+    // record, which is kept only when the whole file was read and did not change while it was
+    // read.
+    bool ReadAndRecord(std::string_view path, const FileStatus& status, HistoryRecord* record,
+                       bool* keep) {
         *keep = false;
         const std::int64_t now = Now();  // before the read: a later change is seen
         bool complete = false;
         if (!CountFileSales(path, &counting, &complete, &bytesRead)) {
             return false;
         }
-        *sales = counting.Sales();
         FileStatus after;
         if (complete && GetFileStatus(path, &after) && after.size == status.size &&
             after.modified == status.modified) {
             auto [directory, name] = SplitPath(path);
-            *record = HistoryRecord{
-                std::string(directory), std::string(name),  status.size, status.modified, now,
-                kQueueCountingRules,    EncodeSales(*sales)};
+            record->directory = directory;
+            record->name = name;
+            record->size = status.size;
+            record->modified = status.modified;
+            record->recorded = now;
+            record->rules = kQueueCountingRules;
+            counting.Encode(&record->sales);
             *keep = true;
         }
         return true;
@@ -535,10 +534,10 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
         return true;
     }
     bool keep = false;
-    if (!history.ReadAndRecord(path, status, &sales, &record, &keep)) {
+    if (!history.ReadAndRecord(path, status, &record, &keep)) {
         return false;
     }
-    AddSales(sales, day, tally);
+    history.counting.AddTo(day, tally);
     if (keep) {
         history.pending.push_back(std::move(record));
     }
@@ -659,11 +658,10 @@ Status SalesHistory::Rebuild(int* recorded) const {
     for (const HistoryRecord& old : records) {
         const std::string path = old.directory + old.name;
         FileStatus file;
-        std::vector<PluSales> sales;
         HistoryRecord record;
         bool keep = false;
         if (GetFileStatus(path, &file) && !file.isDirectory &&
-            m_impl->ReadAndRecord(path, file, &sales, &record, &keep) && keep) {
+            m_impl->ReadAndRecord(path, file, &record, &keep) && keep) {
             fresh.push_back(std::move(record));
         }
     }

@@ -8,9 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "host/file_system.h"
 #include "host/paths.h"
 #include "recap/sales_history.h"
 #include "support/built_tools.h"
+#include "support/portable.h"
 #include "support/program_run.h"
 #include "support/recap_fixture.h"
 #include "support/temp_drive.h"
@@ -107,11 +109,12 @@ TEST_F(CliHistoryTest, StatusVerifyAndRebuild) {
     // A file changed under the same size and time (as a restored backup can be): verify names
     // it, and a rebuild records it as it is.
     const std::string changed = "C:\\BDrive\\QU09052009.QUE";
-    const auto time = std::filesystem::last_write_time(HostPath(changed));
+    FileStatus before;
+    ASSERT_TRUE(GetFileStatus(changed, &before));
     std::string bytes = m_drive.ReadFile(changed);
     bytes[28] = bytes[28] == '1' ? '2' : '1';
     m_drive.WriteFile(changed, bytes);
-    std::filesystem::last_write_time(HostPath(changed), time);
+    ASSERT_TRUE(SetModificationTime(HostPath(changed), before.modified));
     MakeOld("C:\\BDrive\\QU09062009.QUE", 1);  // touched only
     ProgramRun verify = Cli({"history", "verify"});
     EXPECT_EQ(verify.exitCode, 3);

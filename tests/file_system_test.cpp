@@ -16,6 +16,7 @@
 
 #include "host/paths.h"
 #include "support/hang_guard.h"
+#include "support/portable.h"
 #include "support/size_limited_child.h"
 #include "support/sync_probe.h"
 #include "support/temp_drive.h"
@@ -96,10 +97,7 @@ TEST(FileStatusTest, GivesTheModificationTimeAtFullResolution) {
     ASSERT_TRUE(drive.WriteFile("C:\\BDrive\\QU03012026.QUE", "x"));
     const std::string host = HostPath("C:\\BDrive\\QU03012026.QUE");
     for (std::int64_t ns : {std::int64_t{1772323201234567800}, std::int64_t{-86400'000'000'000}}) {
-        using namespace std::chrono;
-        const sys_time<nanoseconds> time{nanoseconds(ns)};
-        std::filesystem::last_write_time(
-            host, file_clock::from_sys(time_point_cast<file_clock::duration>(time)));
+        ASSERT_TRUE(SetModificationTime(host, ns));
         FileStatus status;
         ASSERT_TRUE(GetFileStatus("C:\\BDrive\\QU03012026.QUE", &status));
         EXPECT_EQ(status.modified, ns);

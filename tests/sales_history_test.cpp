@@ -19,6 +19,7 @@
 #include "recap/recap_file.h"
 #include "recap/recap_session.h"
 #include "recap/sales_history.h"
+#include "support/portable.h"
 #include "support/recap_fixture.h"
 #include "support/sheet_test_env.h"
 #include "support/temp_drive.h"
@@ -34,10 +35,7 @@ constexpr std::int64_t kSecond = 1'000'000'000;
 constexpr std::int64_t kMarch = 1772323200 * kSecond;
 
 void SetModified(std::string_view windowsPath, std::int64_t ns) {
-    using namespace std::chrono;
-    const sys_time<nanoseconds> time{nanoseconds(ns)};
-    std::filesystem::last_write_time(
-        HostPath(windowsPath), file_clock::from_sys(time_point_cast<file_clock::duration>(time)));
+    ASSERT_TRUE(SetModificationTime(HostPath(windowsPath), ns));
 }
 
 // The sales of one day per file of a scan, row by row, and which files were read: what every
@@ -100,6 +98,10 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
         std::vector<PluSales> decoded;
         ASSERT_TRUE(DecodeSales(EncodeSales(sales.Sales()), &decoded));
         EXPECT_EQ(decoded, sales.Sales());
+        // The record made from the table, into memory that held a longer one before.
+        std::string record(1000, '\xff');
+        sales.Encode(&record);
+        EXPECT_EQ(record, EncodeSales(sales.Sales()));
     }
 }
 

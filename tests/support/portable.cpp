@@ -7,6 +7,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace tolvane {
@@ -70,6 +73,39 @@ bool IsRunnable(const std::string& hostPath) {
 #else
     return !error && fs::is_regular_file(status) &&
            (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
+#endif
+}
+
+bool SetModificationTime(const std::string& hostPath, std::int64_t ns) {
+#ifdef _WIN32
+    // FILETIME counts 100 ns from 1601-01-01 UTC; 11644473600 s lie between 1601 and 1970.
+    const std::int64_t ticks = ns / 100 + std::int64_t{116444736000000000};
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) & 0xFFFFFFFF);
+    time.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    HANDLE file = CreateFileW(std::filesystem::path(hostPath).c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool set = SetFileTime(file, nullptr, nullptr, &time) != 0;
+    CloseHandle(file);
+    return set;
+#else
+    // Floor division: a time before 1970 has a negative second and a positive fraction.
+    std::int64_t seconds = ns / 1000000000;
+    std::int64_t fraction = ns % 1000000000;
+    if (fraction < 0) {
+        fraction += 1000000000;
+        --seconds;
+    }
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = static_cast<long>(fraction);
+    return utimensat(AT_FDCWD, hostPath.c_str(), times, 0) == 0;
 #endif
 }
 

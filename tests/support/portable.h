@@ -1,6 +1,7 @@
 #pragma once
 // What the tests need of the operating system, alike on every host: environment variables, a
 // new temporary directory, the file name of a built program, a read-only file.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ bool SetExecutable(const std::string& hostPath);
 
 // True when the file is a regular file that its owner may run (on Windows: any regular file).
 bool IsRunnable(const std::string& hostPath);
+
+// Sets a file's modification time, in ns since 1970 UTC, to the file system's full
+// resolution (std::filesystem keeps only whole seconds on Windows). False on failure.
+bool SetModificationTime(const std::string& hostPath, std::int64_t ns);
 
 // Marks a file read-only (no one may write it) or writable again. False on failure.
 bool SetReadOnly(const std::string& hostPath, bool readOnly);
