@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chain/database_engines.h"
+#include "recap/sqlite_status.h"
 
 namespace tolvane {
 namespace {
@@ -12,26 +13,6 @@ namespace {
 // How long a statement waits for another process's write transaction (a second sync, a report)
 // before it fails: a sync of a store holds the lock for one file at a time, well under this.
 constexpr int kBusyTimeoutMs = 60000;
-
-StatusCode CodeOf(int result) {
-    switch (result & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return StatusCode::kInUse;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return StatusCode::kReadOnly;
-        case SQLITE_FULL:
-            return StatusCode::kDiskFull;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            return StatusCode::kDamaged;
-        case SQLITE_CANTOPEN:
-            return StatusCode::kMissing;
-        default:
-            return StatusCode::kIoError;
-    }
-}
 
 // A prepared statement and, for each parameter $1, $2, ..., its index in the statement.
 struct Prepared {
@@ -74,14 +55,14 @@ class SqliteDatabase final : public Database {
         if (result != SQLITE_OK) {
             std::string reason = message ? message : sqlite3_errstr(result);
             sqlite3_free(message);
-            return Status::Failed(CodeOf(result), "SQLite " + m_path + ": " + reason);
+            return Status::Failed(SqliteStatusCode(result), "SQLite " + m_path + ": " + reason);
         }
         return Status::Ok();
     }
 
   private:
     Status Failure(int result) const {
-        return Status::Failed(CodeOf(result), "SQLite " + m_path + ": " + sqlite3_errmsg(m_db));
+        return Status::Failed(SqliteStatusCode(result), "SQLite " + m_path + ": " + sqlite3_errmsg(m_db));
     }
 
     Status Prepare(std::string_view sql, Prepared** prepared) {
@@ -183,7 +164,7 @@ Status OpenSqliteDatabase(std::string_view path, std::unique_ptr<Database>* data
     if (result != SQLITE_OK) {
         std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         sqlite3_close(handle);
-        return Status::Failed(CodeOf(result), "SQLite " + file + ": " + reason);
+        return Status::Failed(SqliteStatusCode(result), "SQLite " + file + ": " + reason);
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     auto opened = std::make_unique<SqliteDatabase>(handle, file);

@@ -11,6 +11,7 @@
 #include "host/file_system.h"
 #include "host/paths.h"
 #include "host/system.h"
+#include "recap/sqlite_status.h"
 
 namespace tolvane {
 namespace {
@@ -43,26 +44,6 @@ std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
     std::size_t cut = path.find_last_of("\\/");
     cut = cut == std::string_view::npos ? 0 : cut + 1;
     return {path.substr(0, cut), path.substr(cut)};
-}
-
-// A failure's kind: a damaged history is set aside and rebuilt; any other is waited out by
-// reading the files.
-StatusCode CodeOf(int result) {
-    switch (result & 0xFF) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return StatusCode::kDamaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return StatusCode::kInUse;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return StatusCode::kReadOnly;
-        case SQLITE_FULL:
-            return StatusCode::kDiskFull;
-        default:
-            return StatusCode::kIoError;
-    }
 }
 
 std::string WhyText(StatusCode code, int result) {
@@ -222,7 +203,7 @@ struct SalesHistory::Impl {
             options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         int result = sqlite3_open_v2(hostName.c_str(), &db, flags, nullptr);
         if (result != SQLITE_OK) {
-            StatusCode code = options.readOnly ? StatusCode::kReadOnly : CodeOf(result);
+            StatusCode code = options.readOnly ? StatusCode::kReadOnly : SqliteStatusCode(result);
             Close();
             return Status::Failed(code, WhyText(code, result));
         }
@@ -326,7 +307,7 @@ struct SalesHistory::Impl {
     }
 
     Status Failure(int result) {
-        StatusCode code = CodeOf(result);
+        StatusCode code = SqliteStatusCode(result);
         std::string why =
             code == StatusCode::kDamaged ? "it is not an SQLite database" : WhyText(code, result);
         if (code == StatusCode::kDamaged && (result & 0xFF) == SQLITE_CORRUPT) {
@@ -401,7 +382,7 @@ struct SalesHistory::Impl {
     // A failure while the history was in use: a damaged one is set aside at the next scan;
     // this scan reads its files.
     void NoteFailureInUse(int result) {
-        StatusCode code = CodeOf(result);
+        StatusCode code = SqliteStatusCode(result);
         if (code == StatusCode::kDamaged) {
             damaged = true;
             damage = "SQLite finds it damaged";
@@ -415,11 +396,11 @@ struct SalesHistory::Impl {
     Status Write(const std::vector<HistoryRecord>& records, bool emptyFirst) {
         int result = Exec("BEGIN IMMEDIATE");
         if (result != SQLITE_OK) {
-            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+            return Status::Failed(SqliteStatusCode(result), WhyText(SqliteStatusCode(result), result), result);
         }
         if (emptyFirst && (result = Exec("DELETE FROM files")) != SQLITE_OK) {
             Exec("ROLLBACK");
-            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+            return Status::Failed(SqliteStatusCode(result), WhyText(SqliteStatusCode(result), result), result);
         }
         Statement insert(db,
                          "INSERT OR REPLACE INTO files(directory, name, size, modified, recorded, "
@@ -445,7 +426,7 @@ struct SalesHistory::Impl {
         }
         if (result != SQLITE_OK) {
             Exec("ROLLBACK");
-            return Status::Failed(CodeOf(result), WhyText(CodeOf(result), result), result);
+            return Status::Failed(SqliteStatusCode(result), WhyText(SqliteStatusCode(result), result), result);
         }
         return Status::Ok();
     }
@@ -492,7 +473,7 @@ struct SalesHistory::Impl {
             records->push_back(RecordOfRow(all));
         }
         if (step != SQLITE_DONE) {
-            return Status::Failed(CodeOf(step), WhyText(CodeOf(step), step));
+            return Status::Failed(SqliteStatusCode(step), WhyText(SqliteStatusCode(step), step));
         }
         return Status::Ok();
     }
