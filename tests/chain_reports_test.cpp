@@ -86,7 +86,10 @@ class ChainReportsTest : public testing::TestWithParam<ChainEngine> {
   protected:
     void SetUp() override {
         std::string why;
-        m_target = NewChainTarget(GetParam(), m_drive.Root(), &why);
+        // A file of no drive, which on Windows must lie in the test's drive C: (TempDrive): a
+        // Windows path of the temporary folder would be taken for one of that drive.
+        const std::string directory = fs::path(m_drive.HostFile("x")).parent_path().string();
+        m_target = NewChainTarget(GetParam(), directory, &why);
         ASSERT_FALSE(m_target.empty()) << why;
         // Random demo stores; the seed is told, so that a failure can be made again.
         const char* given = std::getenv("TOLVANE_CHAIN_TEST_SEED");
