@@ -11,18 +11,6 @@
 namespace tolvane {
 namespace {
 
-std::int64_t Number(const std::optional<std::string>& text) {
-    long long value = 0;
-    if (text) {
-        std::sscanf(text->c_str(), "%lld", &value);
-    }
-    return value;
-}
-
-std::string Text(const std::optional<std::string>& text) {
-    return text.value_or(std::string());
-}
-
 Date DateOfNumber(std::int64_t number) {
     return Date{static_cast<int>(number / 10000), static_cast<int>(number / 100 % 100),
                 static_cast<int>(number % 100)};
@@ -45,7 +33,7 @@ Status AddSums(Database* database, std::string_view sql, std::int64_t from, std:
     const SqlValue range[] = {from, to};
     Status status = database->Query(sql, range, &rows);
     for (const SqlRow& row : rows) {
-        (*sums)[{Text(row[0]), Text(row[1])}] += Number(row[2]);
+        (*sums)[{FieldText(row[0]), FieldText(row[1])}] += FieldNumber(row[2]);
     }
     return status;
 }
@@ -60,14 +48,14 @@ Status ReadChainStores(Database* database, std::vector<ChainStoreRecord>* stores
         &rows);
     for (const SqlRow& row : rows) {
         ChainStoreRecord& store = stores->emplace_back();
-        store.number = Text(row[0]);
-        store.posServer = Text(row[1]);
-        store.backOffice = Text(row[2]);
+        store.number = FieldText(row[0]);
+        store.posServer = FieldText(row[1]);
+        store.backOffice = FieldText(row[2]);
         if (row[3]) {
-            store.syncedNs = Number(row[3]);
+            store.syncedNs = FieldNumber(row[3]);
         }
-        store.outcome = Text(row[4]);
-        store.complete = Number(row[5]) != 0;
+        store.outcome = FieldText(row[4]);
+        store.complete = FieldNumber(row[5]) != 0;
     }
     // Ordered here, not by the server, whose order of texts depends on its collation.
     std::sort(stores->begin(), stores->end(), [](const auto& a, const auto& b) {
@@ -95,7 +83,7 @@ Status ReadStoreDefinitions(Database* database, std::string_view store,
     for (const SqlRow& r : result) {
         RecapRowCells& row = rows->emplace_back();
         for (std::size_t field = 0; field < 5; ++field) {
-            row.cells[field] = Text(r[field]);
+            row.cells[field] = FieldText(r[field]);
         }
         row.startSold = row.cells[kRecapColumnSold];
     }
@@ -110,15 +98,15 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
     Status status = database->Query(
         "SELECT file, created FROM sheets WHERE store = $1 AND week = $2", key, &files);
     std::sort(files.begin(), files.end(), [](const SqlRow& a, const SqlRow& b) {
-        return std::pair(Number(a[1]), Text(a[0])) < std::pair(Number(b[1]), Text(b[0]));
+        return std::pair(FieldNumber(a[1]), FieldText(a[0])) < std::pair(FieldNumber(b[1]), FieldText(b[0]));
     });
     for (const SqlRow& file : files) {
         if (!status.ok()) {
             break;
         }
         StoredSheet& sheet = sheets->emplace_back();
-        sheet.file = Text(file[0]);
-        sheet.created = DateOfNumber(Number(file[1]));
+        sheet.file = FieldText(file[0]);
+        sheet.created = DateOfNumber(FieldNumber(file[1]));
         const SqlValue sheetKey[] = {std::string(store), sheet.file};
         std::vector<SqlRow> rows;
         status = database->Query(
@@ -127,11 +115,11 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
             sheetKey, &rows);
         for (const SqlRow& r : rows) {
             SheetRow& row = sheet.rows.emplace_back(kSheetColumnCount);
-            row[kColumnDescription] = Text(r[1]);
-            row[kColumnInventoryNumber] = Text(r[2]);
-            row[kColumnStore] = Text(r[3]);
-            row[kColumnDate] = Text(r[4]);
-            row[kSheetCountColumn] = Text(r[5]);
+            row[kColumnDescription] = FieldText(r[1]);
+            row[kColumnInventoryNumber] = FieldText(r[2]);
+            row[kColumnStore] = FieldText(r[3]);
+            row[kColumnDate] = FieldText(r[4]);
+            row[kSheetCountColumn] = FieldText(r[5]);
         }
         std::vector<SqlRow> values;
         if (status.ok()) {
@@ -141,12 +129,12 @@ Status ReadStoreWeekSheets(Database* database, std::string_view store, const Dat
                 sheetKey, &values);
         }
         for (const SqlRow& v : values) {
-            std::int64_t row = Number(v[0]);
-            std::int64_t column = Number(v[1]);
+            std::int64_t row = FieldNumber(v[0]);
+            std::int64_t column = FieldNumber(v[1]);
             if (row >= 0 && row < static_cast<std::int64_t>(sheet.rows.size()) && column >= 0 &&
                 column < kSheetColumnCount) {
                 sheet.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-                    Text(v[2]);
+                    FieldText(v[2]);
             }
         }
     }
@@ -165,16 +153,16 @@ Status ReadStoreRecipeMap(Database* database, std::string_view store, RecipeMap*
         return status;
     }
     *found = true;
-    map->thresholdHundredths = Number(head[0][0]);
-    map->thresholdGiven = Number(head[0][1]) != 0;
+    map->thresholdHundredths = FieldNumber(head[0][0]);
+    map->thresholdGiven = FieldNumber(head[0][1]) != 0;
     std::vector<SqlRow> lines;
     status = database->Query(
         "SELECT inventory_number, plu, quantity, line_number FROM recipe_lines WHERE store = $1"
         " ORDER BY position",
         key, &lines);
     for (const SqlRow& line : lines) {
-        map->lines.push_back(RecipeLine{Text(line[0]), Text(line[1]), Number(line[2]),
-                                        static_cast<int>(Number(line[3]))});
+        map->lines.push_back(RecipeLine{FieldText(line[0]), FieldText(line[1]), FieldNumber(line[2]),
+                                        static_cast<int>(FieldNumber(line[3]))});
     }
     return status;
 }
@@ -189,7 +177,7 @@ Status ReadStoreQueueDates(Database* database, std::string_view store, const Dat
         " ORDER BY sale_date",
         key, &rows);
     for (const SqlRow& row : rows) {
-        dates->push_back(DateOfNumber(Number(row[0])));
+        dates->push_back(DateOfNumber(FieldNumber(row[0])));
     }
     return status;
 }
@@ -246,7 +234,7 @@ Status SumSalesByDate(Database* database, const Date& start, const Date& stop,
         range, &rows);
     for (const SqlRow& row : rows) {
         sums->push_back(
-            DatePluSales{Text(row[0]), DateOfNumber(Number(row[1])), Text(row[2]), Number(row[3])});
+            DatePluSales{FieldText(row[0]), DateOfNumber(FieldNumber(row[1])), FieldText(row[2]), FieldNumber(row[3])});
     }
     std::sort(sums->begin(), sums->end(), [](const DatePluSales& a, const DatePluSales& b) {
         return std::tie(a.store, a.date.year, a.date.month, a.date.day, a.plu) <

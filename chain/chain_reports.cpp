@@ -26,18 +26,6 @@ namespace {
 // The recap's Description column (recap/recap_table.h's third).
 constexpr int kDescriptionColumn = 2;
 
-std::int64_t Number(const std::optional<std::string>& text) {
-    long long value = 0;
-    if (text) {
-        std::sscanf(text->c_str(), "%lld", &value);
-    }
-    return value;
-}
-
-std::string Text(const std::optional<std::string>& text) {
-    return text.value_or(std::string());
-}
-
 // The sales of queue files as the database holds them, given to the store's scans through
 // their one seam. A path is the store's directory and a file's name; a file the map lacks
 // sold nothing but was read all the same (the database holds only files that were).
@@ -78,7 +66,7 @@ Status ReadQueueFilesOfRange(Database* database, const Date& start, const Date& 
     Status status = database->Query(
         "SELECT store, name FROM queue_files WHERE sale_date BETWEEN $1 AND $2", range, &rows);
     for (const SqlRow& row : rows) {
-        (*files)[Text(row[0])].push_back(Text(row[1]));
+        (*files)[FieldText(row[0])].push_back(FieldText(row[1]));
     }
     const std::string first = QueueFileName(start);
     const std::string last = QueueFileName(stop);
@@ -93,7 +81,7 @@ Status ReadStoresWithQueueFiles(Database* database, std::set<std::string>* store
     std::vector<SqlRow> rows;
     Status status = database->Query("SELECT DISTINCT store FROM queue_files", {}, &rows);
     for (const SqlRow& row : rows) {
-        stores->insert(Text(row[0]));
+        stores->insert(FieldText(row[0]));
     }
     return status;
 }
@@ -128,7 +116,7 @@ Status ReadFileCounts(Database* database, std::string_view store, const Date& st
         range, &rows);
     const std::string directory = StoreDirectory(store);
     for (const SqlRow& row : rows) {
-        (*counts)[directory + Text(row[0])][Text(row[1])] += Number(row[2]);
+        (*counts)[directory + FieldText(row[0])][FieldText(row[1])] += FieldNumber(row[2]);
     }
     return status;
 }
@@ -143,12 +131,12 @@ Status ReadAllDefinitions(Database* database,
     Status status = database->Query(
         "SELECT store, line, product, plu, description, sold, units FROM definitions", {}, &rows);
     std::sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
-        return std::pair(Text(a[0]), Number(a[1])) < std::pair(Text(b[0]), Number(b[1]));
+        return std::pair(FieldText(a[0]), FieldNumber(a[1])) < std::pair(FieldText(b[0]), FieldNumber(b[1]));
     });
     for (const SqlRow& r : rows) {
-        RecapRowCells& row = (*definitions)[Text(r[0])].emplace_back();
+        RecapRowCells& row = (*definitions)[FieldText(r[0])].emplace_back();
         for (std::size_t field = 0; field < 5; ++field) {
-            row.cells[field] = Text(r[field + 2]);
+            row.cells[field] = FieldText(r[field + 2]);
         }
         row.startSold = row.cells[kRecapColumnSold];
     }
@@ -158,7 +146,7 @@ Status ReadAllDefinitions(Database* database,
         status = database->Query("SELECT store FROM source_files WHERE kind = $1", kind, &files);
     }
     for (const SqlRow& file : files) {
-        defined->insert(Text(file[0]));
+        defined->insert(FieldText(file[0]));
     }
     return status;
 }
@@ -201,15 +189,15 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
     }
     // The sheets oldest first by their date stamp, then by name, as the store orders its files.
     std::sort(files.begin(), files.end(), [](const SqlRow& a, const SqlRow& b) {
-        return std::tuple(Text(a[0]), Number(a[3]), Text(a[1])) <
-               std::tuple(Text(b[0]), Number(b[3]), Text(b[1]));
+        return std::tuple(FieldText(a[0]), FieldNumber(a[3]), FieldText(a[1])) <
+               std::tuple(FieldText(b[0]), FieldNumber(b[3]), FieldText(b[1]));
     });
     std::map<std::pair<std::string, std::string>, StoredSheet*> byFile;
     for (const SqlRow& file : files) {
-        std::vector<StoredSheet>& week = data->sheets[{Text(file[0]), Number(file[2])}];
+        std::vector<StoredSheet>& week = data->sheets[{FieldText(file[0]), FieldNumber(file[2])}];
         StoredSheet& sheet = week.emplace_back();
-        sheet.file = Text(file[1]);
-        const std::int64_t created = Number(file[3]);
+        sheet.file = FieldText(file[1]);
+        const std::int64_t created = FieldNumber(file[3]);
         sheet.created =
             Date{static_cast<int>(created / 10000), static_cast<int>(created / 100 % 100),
                  static_cast<int>(created % 100)};
@@ -220,8 +208,8 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
         }
     }
     for (const SqlRow& r : rows) {
-        auto found = byFile.find({Text(r[0]), Text(r[1])});
-        const std::int64_t number = Number(r[2]);
+        auto found = byFile.find({FieldText(r[0]), FieldText(r[1])});
+        const std::int64_t number = FieldNumber(r[2]);
         if (found == byFile.end() || number < 0) {
             continue;
         }
@@ -230,21 +218,21 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
             sheetRows.resize(static_cast<std::size_t>(number) + 1, SheetRow(kSheetColumnCount));
         }
         SheetRow& row = sheetRows[static_cast<std::size_t>(number)];
-        row[kColumnDescription] = Text(r[3]);
-        row[kColumnInventoryNumber] = Text(r[4]);
-        row[kColumnStore] = Text(r[5]);
-        row[kColumnDate] = Text(r[6]);
-        row[kSheetCountColumn] = Text(r[7]);
+        row[kColumnDescription] = FieldText(r[3]);
+        row[kColumnInventoryNumber] = FieldText(r[4]);
+        row[kColumnStore] = FieldText(r[5]);
+        row[kColumnDate] = FieldText(r[6]);
+        row[kSheetCountColumn] = FieldText(r[7]);
     }
     for (const SqlRow& v : values) {
-        auto found = byFile.find({Text(v[0]), Text(v[1])});
-        const std::int64_t row = Number(v[2]);
-        const std::int64_t column = Number(v[3]);
+        auto found = byFile.find({FieldText(v[0]), FieldText(v[1])});
+        const std::int64_t row = FieldNumber(v[2]);
+        const std::int64_t column = FieldNumber(v[3]);
         if (found != byFile.end() && row >= 0 &&
             row < static_cast<std::int64_t>(found->second->rows.size()) && column >= 0 &&
             column < kSheetColumnCount) {
             found->second->rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-                Text(v[4]);
+                FieldText(v[4]);
         }
     }
 
@@ -259,18 +247,18 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
             {}, &lines);
     }
     for (const SqlRow& head : maps) {
-        RecipeMap& map = data->recipes[Text(head[0])];
-        map.thresholdHundredths = Number(head[1]);
-        map.thresholdGiven = Number(head[2]) != 0;
+        RecipeMap& map = data->recipes[FieldText(head[0])];
+        map.thresholdHundredths = FieldNumber(head[1]);
+        map.thresholdGiven = FieldNumber(head[2]) != 0;
     }
     std::sort(lines.begin(), lines.end(), [](const SqlRow& a, const SqlRow& b) {
-        return std::pair(Text(a[0]), Number(a[1])) < std::pair(Text(b[0]), Number(b[1]));
+        return std::pair(FieldText(a[0]), FieldNumber(a[1])) < std::pair(FieldText(b[0]), FieldNumber(b[1]));
     });
     for (const SqlRow& line : lines) {
-        auto map = data->recipes.find(Text(line[0]));
+        auto map = data->recipes.find(FieldText(line[0]));
         if (map != data->recipes.end()) {
-            map->second.lines.push_back(RecipeLine{Text(line[2]), Text(line[3]), Number(line[4]),
-                                                   static_cast<int>(Number(line[5]))});
+            map->second.lines.push_back(RecipeLine{FieldText(line[2]), FieldText(line[3]), FieldNumber(line[4]),
+                                                   static_cast<int>(FieldNumber(line[5]))});
         }
     }
 
@@ -282,8 +270,8 @@ Status ReadChainWeekData(Database* database, const Date& firstSunday, const Date
             &days);
     }
     for (const SqlRow& day : days) {
-        const std::int64_t date = Number(day[1]);
-        data->queueDays[Text(day[0])].insert(
+        const std::int64_t date = FieldNumber(day[1]);
+        data->queueDays[FieldText(day[0])].insert(
             DaysFromCivil(Date{static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
                                static_cast<int>(date % 100)}));
     }

@@ -38,14 +38,6 @@ struct Stamp {
     std::int64_t recordedNs = 0;
 };
 
-std::int64_t Number(const std::optional<std::string>& text) {
-    long long value = 0;
-    if (text) {
-        std::sscanf(text->c_str(), "%lld", &value);
-    }
-    return value;
-}
-
 // The racy-clean rule the sales history keeps too: a file is known when its size and time are
 // those recorded and it was recorded long enough after that time that a later write would have
 // moved the time.
@@ -202,7 +194,7 @@ void StoreSync::SyncQueueFiles() {
             return;
         }
         for (const SqlRow& r : rows) {
-            recorded[r[0].value_or("")] = {Number(r[1]), Number(r[2]), Number(r[3])};
+            recorded[r[0].value_or("")] = {FieldNumber(r[1]), FieldNumber(r[2]), FieldNumber(r[3])};
         }
     }
     std::vector<std::string> names;
@@ -327,7 +319,7 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, cons
             return read;
         }
         for (const SqlRow& r : rows) {
-            delta[r[0].value_or("")] -= Number(r[1]);
+            delta[r[0].value_or("")] -= FieldNumber(r[1]);
         }
     }
     // A new file has no rows yet to take away, nor a month's sum to bring down to 0.
@@ -404,7 +396,7 @@ std::map<std::string, Stamp> StoreSync::RecordedSources(std::string_view kind) {
         Problem("the files recorded could not be read: " + status.reason());
     }
     for (const SqlRow& r : rows) {
-        recorded[r[0].value_or("")] = {Number(r[1]), Number(r[2]), Number(r[3])};
+        recorded[r[0].value_or("")] = {FieldNumber(r[1]), FieldNumber(r[2]), FieldNumber(r[3])};
     }
     return recorded;
 }

@@ -1,5 +1,7 @@
 #include "chain/database.h"
 
+#include <cstdio>
+
 #include "chain/database_engines.h"
 #include "host/paths.h"
 
@@ -81,6 +83,18 @@ Status InsertRows(Database* database, std::string_view table,
         done += take;
     }
     return Status::Ok();
+}
+
+std::int64_t FieldNumber(const std::optional<std::string>& field) {
+    long long value = 0;
+    if (field) {
+        std::sscanf(field->c_str(), "%lld", &value);
+    }
+    return value;
+}
+
+std::string FieldText(const std::optional<std::string>& field) {
+    return field.value_or(std::string());
 }
 
 }  // namespace tolvane

@@ -26,6 +26,11 @@ using SqlValue = std::variant<std::monostate, std::int64_t, std::string>;
 // none for NULL.
 using SqlRow = std::vector<std::optional<std::string>>;
 
+// A field of a row as a whole number (0 when NULL or not a number) and as text (empty when
+// NULL): both engines give every value back as text.
+std::int64_t FieldNumber(const std::optional<std::string>& field);
+std::string FieldText(const std::optional<std::string>& field);
+
 enum class DatabaseKind { kSqlite, kPostgres };
 
 class Database {
