@@ -10,6 +10,7 @@
 // Files get the time of their day, as a store's files have; the history is on the temporary
 // drive C:. Usage: history_bench [days [lines-per-file [definition-rows]]]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "recap/queue_line.h"
 #include "recap/queue_scan.h"
 #include "recap/recap_session.h"
+#include "recap/recap_table.h"
 #include "recap/sales_history.h"
 #include "recap_bench_data.h"
 
@@ -124,36 +126,55 @@ int Main(int argc, char** argv) {
                     100.0 * static_cast<double>(figures.rchar) / static_cast<double>(data.bytes));
     };
 
+    // The machine's speed drifts from run to run: (a), (b) and (c) are measured in turn, seven
+    // times, (b) from an empty history and (c) on the history (b) made, opened anew, and the ratios are
+    // taken run by run. Quoted: the median of each.
     recap(last, CompareWith::kNothing);  // warms the cache
-    Figures plain = recap(last, CompareWith::kNothing);
-    for (int run = 0; run < 2; ++run) {
-        Figures again = recap(last, CompareWith::kNothing);
-        plain = again.cpu < plain.cpu ? again : plain;
-    }
-    print("(a) year recap without the history", plain);
-
-    // The history's first run, best of three, each from an empty history.
-    Figures firstRun;
-    firstRun.cpu = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    constexpr int kRuns = 7;
+    std::vector<Figures> plains;
+    std::vector<Figures> firsts;
+    std::vector<Figures> seconds;
+    std::vector<double> firstRatios;
+    std::vector<double> secondRatios;
+    for (int run = 0; run < kRuns; ++run) {
+        plains.push_back(recap(last, CompareWith::kNothing));
         fs::remove(HostPath(std::string(kSalesHistoryFile)));
-        SalesHistory fresh;
-        history = &fresh;
-        InstallQueueCounts(&fresh);
-        Figures figures = recap(last, CompareWith::kNothing);
-        firstRun = figures.cpu < firstRun.cpu ? figures : firstRun;
+        {
+            SalesHistory fresh;
+            history = &fresh;
+            InstallQueueCounts(&fresh);
+            firsts.push_back(recap(last, CompareWith::kNothing));
+        }
+        {
+            // As the next program run finds it: opened anew, nothing of it in memory.
+            SalesHistory again;
+            history = &again;
+            InstallQueueCounts(&again);
+            seconds.push_back(recap(last, CompareWith::kNothing));
+        }
         InstallQueueCounts(nullptr);
         history = nullptr;
+        firstRatios.push_back(firsts.back().cpu / plains.back().cpu);
+        secondRatios.push_back(seconds.back().cpu / firsts.back().cpu);
     }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    auto medianRun = [](std::vector<Figures> runs) {
+        std::sort(runs.begin(), runs.end(),
+                  [](const Figures& x, const Figures& y) { return x.cpu < y.cpu; });
+        return runs[runs.size() / 2];
+    };
+    const Figures plain = medianRun(plains);
+    const Figures firstRun = medianRun(firsts);
+    const Figures second = medianRun(seconds);
+    print("(a) year recap without the history", plain);
     SalesHistory sales;
     history = &sales;
     InstallQueueCounts(&sales);
     print("(b) first recap with the history", firstRun);
-    Figures second = recap(last, CompareWith::kNothing);
-    for (int run = 0; run < 2; ++run) {
-        Figures again = recap(last, CompareWith::kNothing);
-        second = again.cpu < second.cpu ? again : second;
-    }
+    recap(last, CompareWith::kNothing);  // records the year in this history
     print("(c) second recap (nothing new)", second);
 
     const Date next = CivilFromDays(DaysFromCivil(last) + 1);
@@ -172,69 +193,63 @@ int Main(int argc, char** argv) {
     history = nullptr;
     print("(f) the same without the history", recap(next, CompareWith::kYearEarlier));
 
-    std::printf("\n(b)/(a) = %.2f wall, %.2f processor   (goal: at most 1.2)\n",
-                firstRun.seconds / plain.seconds, firstRun.cpu / plain.cpu);
-    std::printf("(c)/(b) = %.3f wall, %.3f processor   (goal: under 0.1)\n",
-                second.seconds / firstRun.seconds, second.cpu / firstRun.cpu);
+    std::printf("\nprocessor time, median of %d runs, ratios run by run:\n", kRuns);
+    std::printf("(b)/(a) = %.2f   (goal: at most 1.2)\n", median(firstRatios));
+    std::printf("(c)/(b) = %.3f   (goal: under 0.1)\n", median(secondRatios));
     std::printf("(c) read %.4f%% of the year's bytes   (goal: under 1%%)\n",
                 100.0 * static_cast<double>(second.rchar) / static_cast<double>(data.bytes));
-    // The parts of a first run, in processor time: the recap's own count of every file, the
-    // count of every PLU, and that count made a record.
+    // The parts of a first run, in processor time, with the recap's rows: the recap's own count
+    // of every file; the same with every PLU's sales of each file counted beside it, as the
+    // history's first run counts; those sales made records; and every PLU counted alone, as
+    // `history rebuild` counts.
     auto cpuOf = [](const std::function<void()>& work) {
         const std::clock_t start = std::clock();
         work();
         return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     };
-    std::vector<std::string_view> plus = {"01000", "01007"};
+    std::vector<RecapRowCells> table;
+    LoadRecapRows(&table);
+    std::vector<std::string_view> plus;
+    for (const RecapRowCells& row : table) {
+        plus.push_back(row.cells[kRecapColumnPlu]);
+    }
     SalesTally tally;
-    tally.Reset(plus, 1);
     FileSales counted;
     bool complete = false;
     std::uint64_t bytes = 0;
     std::size_t recordBytes = 0;
+    std::string record;
     const double tallied = cpuOf([&] {
+        tally.Reset(plus, 1);
         for (const Date& day : data.days) {
             CountQueueFile("C:\\BDrive\\" + QueueFileName(day), 1, &tally);
         }
     });
-    const double perPlu = cpuOf([&] {
+    const double together = cpuOf([&] {
+        tally.Reset(plus, 1);
         for (const Date& day : data.days) {
-            CountFileSales("C:\\BDrive\\" + QueueFileName(day), &counted, &complete, &bytes);
+            CountFileSales("C:\\BDrive\\" + QueueFileName(day), 1, &tally, &counted, &complete,
+                           &bytes);
         }
     });
     const double recorded = cpuOf([&] {
+        tally.Reset(plus, 1);
         for (const Date& day : data.days) {
-            CountFileSales("C:\\BDrive\\" + QueueFileName(day), &counted, &complete, &bytes);
-            recordBytes += EncodeSales(counted.Sales()).size();
+            CountFileSales("C:\\BDrive\\" + QueueFileName(day), 1, &tally, &counted, &complete,
+                           &bytes);
+            counted.Encode(&record);
+            recordBytes += record.size();
         }
     });
-    // The recap through a source that counts every PLU and keeps nothing: the first run's
-    // work without the database.
-    class EveryPlu : public QueueCounts {
-      public:
-        bool Count(std::string_view path, int day, SalesTally* into) const override {
-            bool whole = false;
-            if (!CountFileSales(path, &m_sales, &whole, &m_bytes)) {
-                return false;
-            }
-            AddSales(m_sales.Sales(), day, into);
-            return true;
+    const double alone = cpuOf([&] {
+        for (const Date& day : data.days) {
+            CountFileSales("C:\\BDrive\\" + QueueFileName(day), &counted, &complete, &bytes);
         }
-        mutable FileSales m_sales;
-        mutable std::uint64_t m_bytes = 0;
-    } everyPlu;
-    InstallQueueCounts(&everyPlu);
-    double withoutDatabase = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        withoutDatabase = std::min(withoutDatabase, recap(last, CompareWith::kNothing).cpu);
-    }
-    InstallQueueCounts(nullptr);
-    std::printf("\nprocessor: the recap counting every PLU, no database: %.3f s\n",
-                withoutDatabase);
+    });
     std::printf(
-        "processor: the recap's count %.3f s, every PLU %.3f s, and its records %.3f s "
-        "(%.1f MB of records)\n",
-        tallied, perPlu, recorded, recordBytes / 1e6);
+        "\nprocessor: the recap's count %.3f s; with every PLU beside it %.3f s; and its records "
+        "%.3f s (%.1f MB of records); every PLU alone %.3f s\n",
+        tallied, together, recorded, recordBytes / 1e6, alone);
 
     std::error_code ignored;
     fs::remove_all(root, ignored);

@@ -20,6 +20,9 @@ struct FileStatus {
 
 // True when the file system gives a status for the path (file or directory).
 bool GetFileStatus(std::string_view path, FileStatus* status = nullptr);
+// The status of a file open for reading (OpenForReading), as GetFileStatus gives it for its
+// path, without looking the path up again: on a server's share that is a round trip saved.
+bool GetOpenFileStatus(std::FILE* file, FileStatus* status);
 bool FileExists(std::string_view path);       // any entry, file or directory
 bool DirectoryExists(std::string_view path);  // an entry with the directory attribute
 

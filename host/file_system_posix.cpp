@@ -99,17 +99,34 @@ int OpenRegularFile(const std::string& hostPath) {
 
 }  // namespace
 
+namespace {
+
+void StatusOf(const struct stat& info, FileStatus* status) {
+    status->isDirectory = S_ISDIR(info.st_mode);
+    status->size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
+    status->modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
 bool GetFileStatus(std::string_view path, FileStatus* status) {
     struct stat info;
     if (stat(HostPath(path).c_str(), &info) != 0) {
         return false;
     }
     if (status != nullptr) {
-        status->isDirectory = S_ISDIR(info.st_mode);
-        status->size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::uint64_t>(info.st_size);
-        status->modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                           static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+        StatusOf(info, status);
     }
+    return true;
+}
+
+bool GetOpenFileStatus(std::FILE* file, FileStatus* status) {
+    struct stat info;
+    if (file == nullptr || fstat(fileno(file), &info) != 0) {
+        return false;
+    }
+    StatusOf(info, status);
     return true;
 }
 

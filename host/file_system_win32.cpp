@@ -108,6 +108,21 @@ bool MatchesUpper(std::wstring_view pattern, std::wstring_view name) {
 
 }  // namespace
 
+namespace {
+
+void StatusOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& lastWrite,
+              FileStatus* status) {
+    status->isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status->size =
+        status->isDirectory ? 0 : (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
+    // FILETIME counts 100 ns from 1601-01-01 UTC; 11644473600 s lie between 1601 and 1970.
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(lastWrite.dwHighDateTime) << 32) | lastWrite.dwLowDateTime);
+    status->modified = (ticks - std::int64_t{116444736000000000}) * 100;
+}
+
+}  // namespace
+
 bool GetFileStatus(std::string_view path, FileStatus* status) {
     const std::wstring host = win32::WidePath(HostPath(path));
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -115,17 +130,23 @@ bool GetFileStatus(std::string_view path, FileStatus* status) {
         return false;
     }
     if (status != nullptr) {
-        status->isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        status->size =
-            status->isDirectory
-                ? 0
-                : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        // FILETIME counts 100 ns from 1601-01-01 UTC; 11644473600 s lie between 1601 and 1970.
-        const std::int64_t ticks = static_cast<std::int64_t>(
-            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-            data.ftLastWriteTime.dwLowDateTime);
-        status->modified = (ticks - std::int64_t{116444736000000000}) * 100;
+        StatusOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
+                 data.ftLastWriteTime, status);
     }
+    return true;
+}
+
+bool GetOpenFileStatus(std::FILE* file, FileStatus* status) {
+    if (file == nullptr) {
+        return false;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) {
+        return false;
+    }
+    StatusOf(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
+             status);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "recap/file_sales.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "recap/line_feed.h"
 #include "recap/queue_file_reader.h"
@@ -9,22 +11,45 @@
 namespace tolvane {
 namespace {
 
-// The key of every line that is no sale; a packed PLU has bit 40 set, so none is 1.
-constexpr std::uint64_t kNoSale = 1;
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kCheckSize = 8;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (char c : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+std::uint64_t GetLittleEndian64(const char* at) {
+    std::uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, at, sizeof value);
+    } else {
+        for (int i = 7; i >= 0; --i) {
+            value = (value << 8) | static_cast<unsigned char>(at[i]);
+        }
     }
-    return hash;
+    return value;
+}
+
+// The check sum of a record's bytes, 8 at a time: a year's repeated recap checks two
+// megabytes of records, which a byte at a time would make a large part of its time. Each step
+// maps the sum one to one for a given word, so two records that differ in one word always
+// differ in their sums; the length goes in first, so a record cut short does too.
+std::uint64_t RecordCheck(std::string_view bytes) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    std::uint64_t check = 0xCBF29CE484222325ull ^ bytes.size();
+    auto step = [&check](std::uint64_t word) {
+        check = std::rotl((check ^ word) * kOdd, 29);
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        step(GetLittleEndian64(bytes.data() + at));
+    }
+    std::uint64_t last = 0;
+    for (std::size_t i = bytes.size(); i > at; --i) {
+        last = (last << 8) | static_cast<unsigned char>(bytes[i - 1]);
+    }
+    step(last);
+    return check;
 }
 
 // Writes records as EncodeSales describes them into memory reserved for the largest one
-// (5 bytes and at most 10 groups a sale), summing the check as the bytes are written: a
-// year's first recap records hundreds of thousands of sales.
+// (5 bytes and at most 10 groups a sale): a year's first recap records hundreds of thousands
+// of sales.
 class RecordWriter {
   public:
     RecordWriter(std::size_t count, std::string* record) : m_record(record) {
@@ -32,40 +57,38 @@ class RecordWriter {
         m_at = m_record->data();
     }
     void Put(const PluSales& sale) {
-        for (std::size_t i = 0; i < kPluLength; ++i) {
-            Byte(static_cast<unsigned char>(sale.plu >> (8 * i)));
+        // Written through a local pointer, which no byte written can change.
+        char* at = m_at;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The PLU's 5 bytes, lowest first, as one 8-byte store: the memory reserved
+            // leaves room past the last sale's bytes for the check sum.
+            std::memcpy(at, &sale.plu, sizeof sale.plu);
+        } else {
+            for (std::size_t i = 0; i < kPluLength; ++i) {
+                at[i] = static_cast<char>(static_cast<unsigned char>(sale.plu >> (8 * i)));
+            }
         }
+        at += kPluLength;
         auto quantity = static_cast<std::uint64_t>(sale.quantity);
         for (; quantity >= 0x80; quantity >>= 7) {
-            Byte(static_cast<unsigned char>((quantity & 0x7F) | 0x80));
+            *at++ = static_cast<char>((quantity & 0x7F) | 0x80);
         }
-        Byte(static_cast<unsigned char>(quantity));
+        *at++ = static_cast<char>(quantity);
+        m_at = at;
     }
     void Finish() {
+        const std::size_t size = static_cast<std::size_t>(m_at - m_record->data());
+        const std::uint64_t check = RecordCheck(std::string_view(m_record->data(), size));
         for (int i = 0; i < 8; ++i) {
-            *m_at++ = static_cast<char>((m_hash >> (8 * i)) & 0xFF);
+            *m_at++ = static_cast<char>((check >> (8 * i)) & 0xFF);
         }
-        m_record->resize(static_cast<std::size_t>(m_at - m_record->data()));
+        m_record->resize(size + kCheckSize);
     }
 
   private:
-    void Byte(unsigned char byte) {
-        *m_at++ = static_cast<char>(byte);
-        m_hash = (m_hash ^ byte) * 0x100000001B3ull;
-    }
-
     std::string* m_record;
     char* m_at = nullptr;
-    std::uint64_t m_hash = 0xCBF29CE484222325ull;
 };
-
-std::uint64_t GetLittleEndian64(const char* at) {
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(at[i]);
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -74,6 +97,7 @@ void FileSales::Clear() {
         m_table[at] = PluSales();
     }
     m_used.clear();
+    m_distinct.clear();
 }
 
 void FileSales::Grow() {
@@ -104,59 +128,43 @@ std::size_t FileSales::Insert(std::uint64_t key) {
 }
 
 void FileSales::CountLines(std::string_view lines) {
-    // The lines of a file sell the same few hundred PLUs over and over: nearly every search
-    // ends at the first entry it reads. A line that is no sale counts 0 under kNoSale, chosen
-    // by a mask rather than a branch, as the tally does.
     ForEachLine(lines, [this](const char* at, std::size_t length) {
-        if (length < kMinQueueLineLength) {
-            return;
+        if (length >= kMinQueueLineLength) {
+            CountSale(SalesTally::PackRecordPlu(at + kPluOffset),
+                      SaleQuantity(std::string_view(at, length)));
         }
-        const int quantity = SaleQuantity(std::string_view(at, length));
-        const std::uint64_t sale = std::uint64_t{0} - static_cast<std::uint64_t>(quantity != 0);
-        const std::uint64_t key =
-            (SalesTally::PackRecordPlu(at + kPluOffset) & sale) | (kNoSale & ~sale);
-        const std::size_t mask = m_table.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((key * kMultiplier) >> m_nShift);
-        while (m_table[slot].plu != key) {
-            if (m_table[slot].plu == 0) {
-                slot = Insert(key);
-                break;
-            }
-            slot = (slot + 1) & mask;
-        }
-        m_table[slot].quantity += quantity;
     });
+}
+
+template <class Visit>
+void FileSales::ForEachSale(Visit visit) const {
+    for (std::uint32_t at : m_used) {
+        const PluSales& entry = m_table[at];
+        if (entry.plu != kNoSale && entry.quantity != 0) {
+            visit(entry);
+        }
+    }
+    for (const PluSales& sale : m_distinct) {
+        visit(sale);
+    }
 }
 
 std::vector<PluSales> FileSales::Sales() const {
     std::vector<PluSales> sales;
-    sales.reserve(m_used.size());
-    for (std::uint32_t at : m_used) {
-        const PluSales& entry = m_table[at];
-        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
-            sales.push_back(entry);
-        }
-    }
+    sales.reserve(m_used.size() + m_distinct.size());
+    ForEachSale([&sales](const PluSales& sale) { sales.push_back(sale); });
     return sales;
 }
 
 void FileSales::AddTo(int day, SalesTally* tally) const {
-    for (std::uint32_t at : m_used) {
-        const PluSales& entry = m_table[at];
-        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
-            tally->AddPacked(entry.plu, entry.quantity, day);
-        }
-    }
+    ForEachSale([day, tally](const PluSales& sale) {
+        tally->AddPacked(sale.plu, sale.quantity, day);
+    });
 }
 
 void FileSales::Encode(std::string* record) const {
-    RecordWriter writer(m_used.size(), record);
-    for (std::uint32_t at : m_used) {
-        const PluSales& entry = m_table[at];
-        if (entry.plu != 0 && entry.plu != kNoSale && entry.quantity != 0) {
-            writer.Put(entry);
-        }
-    }
+    RecordWriter writer(m_used.size() + m_distinct.size(), record);
+    ForEachSale([&writer](const PluSales& sale) { writer.Put(sale); });
     writer.Finish();
 }
 
@@ -167,7 +175,7 @@ void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
 }
 
 bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
-                    std::uint64_t* bytesRead) {
+                    std::uint64_t* bytesRead, FileStatus* atEnd) {
     sales->Clear();
     *complete = false;
     QueueFileReader reader;
@@ -178,7 +186,34 @@ bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
     while (reader.ReadBlock(&lines)) {
         sales->CountLines(lines);
     }
-    *complete = !reader.Failed();
+    *complete = !reader.Failed() && (atEnd == nullptr || reader.Status(atEnd));
+    *bytesRead += reader.BytesRead();
+    reader.Close();
+    return true;
+}
+
+bool CountFileSales(std::string_view path, int day, SalesTally* tally, FileSales* sales,
+                    bool* complete, std::uint64_t* bytesRead, FileStatus* atEnd) {
+    sales->Clear();
+    *complete = false;
+    QueueFileReader reader;
+    if (!reader.Open(path)) {
+        return false;
+    }
+    // A tally that counts nothing on `day` takes no part: the file's sales are counted alone.
+    const bool together = tally->BeginFile(day);
+    std::string_view lines;
+    while (reader.ReadBlock(&lines)) {
+        if (together) {
+            tally->CountLines(lines, day, sales);
+        } else {
+            sales->CountLines(lines);
+        }
+    }
+    if (together) {
+        tally->EndFile(sales);
+    }
+    *complete = !reader.Failed() && (atEnd == nullptr || reader.Status(atEnd));
     *bytesRead += reader.BytesRead();
     reader.Close();
     return true;
@@ -200,9 +235,11 @@ bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
         return false;
     }
     const std::string_view entries = record.substr(0, record.size() - kCheckSize);
-    if (GetLittleEndian64(record.data() + entries.size()) != Fnv1a(entries)) {
+    if (GetLittleEndian64(record.data() + entries.size()) != RecordCheck(entries)) {
         return false;
     }
+    // Most sales take 6 bytes.
+    sales->reserve(entries.size() / (kPluLength + 1));
     std::size_t at = 0;
     while (at < entries.size()) {
         if (entries.size() - at < kPluLength + 1) {
@@ -210,7 +247,8 @@ bool DecodeSales(std::string_view record, std::vector<PluSales>* sales) {
             return false;
         }
         PluSales sale;
-        sale.plu = SalesTally::PackPlu(entries.data() + at);
+        // At least 3 bytes follow the PLU: its quantity and the check sum.
+        sale.plu = SalesTally::PackRecordPlu(entries.data() + at);
         at += kPluLength;
         std::uint64_t quantity = 0;
         bool more = true;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "host/file_system.h"
+
 namespace tolvane {
 
 class QueueFileReader {
@@ -31,6 +33,8 @@ class QueueFileReader {
     bool Failed() const { return m_bFailed; }
     // The bytes read from the file since Open.
     std::uint64_t BytesRead() const { return m_nBytesRead; }
+    // The open file's status now (GetOpenFileStatus); false when closed or not given.
+    bool Status(FileStatus* status) const { return GetOpenFileStatus(m_file, status); }
 
     static constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 

@@ -28,6 +28,12 @@ constexpr const char* kSchema =
     "sales BLOB NOT NULL, PRIMARY KEY(directory, name)) WITHOUT ROWID;"
     "CREATE TABLE checked(day TEXT NOT NULL)";
 
+// This computer's date, as the day of the history's last check.
+std::string Today() {
+    LocalDateTime now = Now();
+    return IsoDateText({now.year, now.month, now.day});
+}
+
 std::int64_t SystemClock() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -141,6 +147,7 @@ struct SalesHistory::Impl {
     std::string notice;
     bool told = false;
     FileSales counting;
+    std::vector<PluSales> decoded;  // the sales of the last record taken
     std::uint64_t bytesRead = 0;
 
     ~Impl() { Close(); }
@@ -209,6 +216,12 @@ struct SalesHistory::Impl {
         }
         sqlite3_busy_timeout(db, options.busyTimeoutMs);
         std::string value;
+        // A commit waits for no disk flush: a record lost to a power cut is read again, and
+        // the log keeps the database whole.
+        Exec("PRAGMA synchronous=NORMAL");
+        // The largest pages: a file's record (some bytes a PLU sold) then lies whole in its page,
+        // with no chain of overflow pages to write and read. Only a new history takes it.
+        Exec("PRAGMA page_size=65536");
         // Write-ahead logging: a view reading the history never waits for another's writing.
         if (!options.readOnly && !Query("PRAGMA journal_mode=WAL", &value, &result)) {
             return Failure(result);
@@ -235,9 +248,11 @@ struct SalesHistory::Impl {
                 return Failure(result);
             }
             if (tables == "0") {
+                // A history made today needs no check today.
                 const std::string create = std::string(kSchema) + ";PRAGMA application_id=" +
                                            std::to_string(kApplicationId) +
-                                           ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+                                           ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                           ";INSERT INTO checked VALUES('" + Today() + "')";
                 if ((result = Exec(create.c_str())) != SQLITE_OK) {
                     Exec("ROLLBACK");
                     return Failure(result);
@@ -247,7 +262,11 @@ struct SalesHistory::Impl {
                 Exec("ROLLBACK");
                 return Failure(result);
             }
-            return TryOpen();
+            // Checked below as any history is, on the same connection.
+            if (!Query("PRAGMA application_id", &application, &result) ||
+                !Query("PRAGMA user_version", &version, &result)) {
+                return Failure(result);
+            }
         }
         if (application != std::to_string(kApplicationId)) {
             Close();
@@ -257,9 +276,6 @@ struct SalesHistory::Impl {
             Close();
             return Status::Damaged("it is of an unknown version " + version);
         }
-        // A commit waits for no disk flush: a record lost to a power cut is read again, and
-        // the log keeps the database whole.
-        Exec("PRAGMA synchronous=NORMAL");
         if (Status checked = CheckOncePerDay(); !checked.ok()) {
             return checked;
         }
@@ -278,8 +294,7 @@ struct SalesHistory::Impl {
     // views read shows at once as an error, and each record carries its own check sum, so the
     // check only looks for the rest, without reading the whole history at every view.
     Status CheckOncePerDay() {
-        LocalDateTime now = tolvane::Now();
-        const std::string today = IsoDateText({now.year, now.month, now.day});
+        const std::string today = Today();
         std::string day;
         std::string value;
         int result = SQLITE_OK;
@@ -363,20 +378,41 @@ struct SalesHistory::Impl {
         return true;
     }
 
-    // The record of a file; false when there is none or it cannot be read.
-    bool Lookup(std::string_view directory, std::string_view name, HistoryRecord* record) {
+    // The recorded sales of a file, into `decoded`, when its record stands for the file as it
+    // is now (`status`); false when there is none, it does not or it cannot be read. Read
+    // straight from the row: a year's repeated recap takes hundreds of records.
+    bool TakeRecorded(std::string_view directory, std::string_view name, const FileStatus& status) {
         lookup->BindText(1, directory);
         lookup->BindText(2, name);
-        int step = lookup->Step();
-        bool found = step == SQLITE_ROW;
-        if (found) {
-            *record = RecordOfRow(*lookup);
+        const int step = lookup->Step();
+        bool taken = false;
+        if (step == SQLITE_ROW) {
+            HistoryRecord stamp;
+            stamp.size = static_cast<std::uint64_t>(lookup->Int(2));
+            stamp.modified = lookup->Int(3);
+            stamp.recorded = lookup->Int(4);
+            stamp.rules = static_cast<int>(lookup->Int(5));
+            taken = RecordTaken(stamp, status) && DecodeSales(lookup->Blob(6), &decoded);
         }
         lookup->Reset();
         if (step != SQLITE_ROW && step != SQLITE_DONE) {
             NoteFailureInUse(step);
         }
-        return found;
+        return taken;
+    }
+
+    // The lookups of one scan in one read transaction: each on its own would take and give up
+    // the log's read lock, several system calls, for every file. In write-ahead logging a
+    // reader holds up no writer; this one sees the history as it was when the scan began.
+    void BeginReading() {
+        if (sqlite3_get_autocommit(db) != 0) {
+            Exec("BEGIN");
+        }
+    }
+    void EndReading() {
+        if (db != nullptr && sqlite3_get_autocommit(db) == 0 && Exec("COMMIT") != SQLITE_OK) {
+            Exec("ROLLBACK");
+        }
     }
 
     // A failure while the history was in use: a damaged one is set aside at the next scan;
@@ -431,20 +467,25 @@ struct SalesHistory::Impl {
         return Status::Ok();
     }
 
-    // Reads the file `path` (as it was when `status` was taken) into `counting` and makes its
-    // record, which is kept only when the whole file was read and did not change while it was
-    // read.
-    bool ReadAndRecord(std::string_view path, const FileStatus& status, HistoryRecord* record,
-                       bool* keep) {
+    // Reads the file `path` (as it was when `status` was taken) into `counting` and, when
+    // `tally` is given, into day `day` of it; makes its record, which is kept only when the
+    // whole file was read and did not change while it was read.
+    bool ReadAndRecord(std::string_view path, const FileStatus& status, SalesTally* tally,
+                       int day, HistoryRecord* record, bool* keep) {
         *keep = false;
         const std::int64_t now = Now();  // before the read: a later change is seen
         bool complete = false;
-        if (!CountFileSales(path, &counting, &complete, &bytesRead)) {
+        // The file as read, when its end was reached: the same size and time as the status
+        // to be recorded, or it changed (or was replaced) in the meantime.
+        FileStatus after;
+        const bool read =
+            tally != nullptr
+                ? CountFileSales(path, day, tally, &counting, &complete, &bytesRead, &after)
+                : CountFileSales(path, &counting, &complete, &bytesRead, &after);
+        if (!read) {
             return false;
         }
-        FileStatus after;
-        if (complete && GetFileStatus(path, &after) && after.size == status.size &&
-            after.modified == status.modified) {
+        if (complete && after.size == status.size && after.modified == status.modified) {
             auto [directory, name] = SplitPath(path);
             record->directory = directory;
             record->name = name;
@@ -491,7 +532,9 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
         // The history is opened (again) once a scan: a lock that kept it away for one view
         // may be gone for the next.
         history.scanning = true;
-        history.OpenOrRebuild();
+        if (history.OpenOrRebuild()) {
+            history.BeginReading();
+        }
     }
     FileStatus status;
     // A history found damaged in this scan is made anew when it ends: its files are recorded
@@ -500,25 +543,18 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
     if (!recording || !GetFileStatus(path, &status) || status.isDirectory) {
         // Read as without the history; the reader refuses what is no regular file.
         bool complete = false;
-        if (!CountFileSales(path, &history.counting, &complete, &history.bytesRead)) {
-            return false;
-        }
-        history.counting.AddTo(day, tally);
-        return true;
+        return CountFileSales(path, day, tally, &history.counting, &complete, &history.bytesRead);
     }
     auto [directory, name] = SplitPath(path);
-    HistoryRecord record;
-    std::vector<PluSales> sales;
-    if (history.usable && history.Lookup(directory, name, &record) && RecordTaken(record, status) &&
-        DecodeSales(record.sales, &sales)) {
-        AddSales(sales, day, tally);
+    if (history.usable && history.TakeRecorded(directory, name, status)) {
+        AddSales(history.decoded, day, tally);
         return true;
     }
+    HistoryRecord record;
     bool keep = false;
-    if (!history.ReadAndRecord(path, status, &record, &keep)) {
+    if (!history.ReadAndRecord(path, status, tally, day, &record, &keep)) {
         return false;
     }
-    history.counting.AddTo(day, tally);
     if (keep) {
         history.pending.push_back(std::move(record));
     }
@@ -528,6 +564,7 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
 void SalesHistory::Finish() const {
     Impl& history = *m_impl;
     history.scanning = false;
+    history.EndReading();
     if (history.damaged) {
         // Found damaged while in use: set aside now, so that the view that found it tells it.
         history.OpenOrRebuild();
@@ -642,7 +679,7 @@ Status SalesHistory::Rebuild(int* recorded) const {
         HistoryRecord record;
         bool keep = false;
         if (GetFileStatus(path, &file) && !file.isDirectory &&
-            m_impl->ReadAndRecord(path, file, &record, &keep) && keep) {
+            m_impl->ReadAndRecord(path, file, nullptr, 0, &record, &keep) && keep) {
             fresh.push_back(std::move(record));
         }
     }

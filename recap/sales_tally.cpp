@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "recap/file_sales.h"
 #include "recap/line_feed.h"
 #include "recap/queue_line.h"
 
@@ -115,14 +116,12 @@ void SalesTally::Add(std::string_view plu, std::int64_t quantity, int day) {
     }
 }
 
-void SalesTally::AddPacked(std::uint64_t plu, std::int64_t quantity, int day) {
+bool SalesTally::OpenCountableDay(int day) {
     if (day < 1 || day > m_nDays || m_keys.empty()) {
-        return;
+        return false;
     }
-    if (day != m_nOpenDay) {
-        OpenDay(day);
-    }
-    m_open[Slot(plu)] += quantity;
+    OpenDay(day);
+    return true;
 }
 
 void SalesTally::CountLine(std::string_view line, int day) {
@@ -148,6 +147,55 @@ void SalesTally::CountLines(std::string_view lines, int day) {
                 SaleQuantity(std::string_view(at, length));
         }
     });
+}
+
+bool SalesTally::BeginFile(int day) {
+    if ((day != m_nOpenDay || day == 0) && !OpenCountableDay(day)) {
+        return false;
+    }
+    m_fileStart = m_open;
+    return true;
+}
+
+void SalesTally::CountLines(std::string_view lines, int day, FileSales* others) {
+    if (day != m_nOpenDay || day == 0) {
+        return;
+    }
+    // As CountLines, and the lines that fall in the sink are noted, without a branch, to be
+    // counted in `others` after the loop: whether a line's PLU is a row's cannot be predicted,
+    // and a turn taken for one in ten lines, as the guess fails, costs more than the note
+    // written for every line. A note is the packed PLU (41 bits) and the quantity above it;
+    // there is room for one a line, every line being longer than kMinQueueLineLength.
+    constexpr int kQuantityShift = 48;
+    m_sinkLines.resize(lines.size() / kMinQueueLineLength + 1);
+    const std::uint64_t* keys = m_keys.data();
+    const int shift = m_nShift;
+    const std::size_t sink = m_nSink;
+    std::int64_t* open = m_open.data();
+    std::uint64_t* noted = m_sinkLines.data();
+    std::size_t count = 0;
+    ForEachLine(lines, [&](const char* at, std::size_t length) {
+        if (length >= kMinQueueLineLength) {
+            const std::uint64_t plu = PackRecordPlu(at + kPluOffset);
+            const int quantity = SaleQuantity(std::string_view(at, length));
+            const std::size_t slot = SlotIn(keys, shift, sink, plu);
+            noted[count] = plu | (static_cast<std::uint64_t>(quantity) << kQuantityShift);
+            count += slot == sink;
+            open[slot] += quantity;
+        }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        others->CountSale(noted[i] & ((std::uint64_t{1} << kQuantityShift) - 1),
+                          static_cast<int>(noted[i] >> kQuantityShift));
+    }
+}
+
+void SalesTally::EndFile(FileSales* sales) const {
+    for (std::size_t slot = 0; slot < m_nSink; ++slot) {
+        if (m_open[slot] != m_fileStart[slot]) {
+            sales->AddDistinct(m_keys[slot], m_open[slot] - m_fileStart[slot]);
+        }
+    }
 }
 
 std::int64_t SalesTally::DayQuantity(int row, int day) const {

@@ -13,6 +13,8 @@
 
 namespace tolvane {
 
+class FileSales;
+
 class SalesTally {
   public:
     static constexpr int kDayCount = 7;
@@ -26,13 +28,32 @@ class SalesTally {
     // of range counts nothing. Counting is quickest when the sales of one day come together,
     // as they do file by file.
     void Add(std::string_view plu, std::int64_t quantity, int day);
-    // The same for a PLU packed by PackPlu.
-    void AddPacked(std::uint64_t plu, std::int64_t quantity, int day);
+    // The same for a PLU packed by PackPlu. Inline: a year's recap from the sales history
+    // adds hundreds of thousands of recorded sales.
+    void AddPacked(std::uint64_t plu, std::int64_t quantity, int day) {
+        // A day is open only when the tally counts it (m_nOpenDay 0: none).
+        if ((day != m_nOpenDay || day == 0) && !OpenCountableDay(day)) {
+            return;
+        }
+        m_open[Slot(plu)] += quantity;
+    }
     // Counts one queue file line (without its line ending) into `day` when it is an item sale.
     void CountLine(std::string_view line, int day);
     // Counts every line of a run of lines, each ending at a line feed (the last one may have
     // none), as CountLine does; a carriage return before a line feed is no part of its line.
     void CountLines(std::string_view lines, int day);
+
+    // Counting one file's lines into the tally and, at the same time, every PLU's sales of
+    // that file, as the sales history records them: the lines of the rows' PLUs count in the
+    // tally's own table, at its speed, and only the others in a table of their own. False
+    // when the tally counts nothing on `day` (no rows, a day out of range); the caller then
+    // counts the file by itself.
+    bool BeginFile(int day);
+    // Counts as CountLines does, the lines of PLUs that no row has into `others`.
+    // REQUIRES: BeginFile(day) returned true, and no other count into the tally since.
+    void CountLines(std::string_view lines, int day, FileSales* others);
+    // Adds to `sales` the sales of the rows' PLUs counted since BeginFile.
+    void EndFile(FileSales* sales) const;
 
     int RowCount() const { return static_cast<int>(m_rowSlot.size()); }
     int DayCount() const { return m_nDays; }
@@ -72,17 +93,25 @@ class SalesTally {
     // fit; the caller then tries a larger table.
     bool Build(const std::vector<std::uint64_t>& keys, std::size_t size, int shift);
     std::size_t Slot(std::uint64_t key) const {
-        std::size_t first = static_cast<std::size_t>((key * kMultiplier1) >> m_nShift);
-        std::size_t second = static_cast<std::size_t>((key * kMultiplier2) >> m_nShift);
+        return SlotIn(m_keys.data(), m_nShift, m_nSink, key);
+    }
+    // Slot, of a table given by its parts: a loop that writes through pointers of its own keeps
+    // them in registers, where the members might be read again after every write.
+    static std::size_t SlotIn(const std::uint64_t* keys, int shift, std::size_t sink,
+                              std::uint64_t key) {
+        std::size_t first = static_cast<std::size_t>((key * kMultiplier1) >> shift);
+        std::size_t second = static_cast<std::size_t>((key * kMultiplier2) >> shift);
         // Chosen by masks, not branches: whether a line's PLU is listed, and in which place,
         // cannot be predicted, and a mispredicted branch costs more than the two reads.
-        std::size_t inFirst = std::size_t{0} - static_cast<std::size_t>(m_keys[first] == key);
+        std::size_t inFirst = std::size_t{0} - static_cast<std::size_t>(keys[first] == key);
         std::size_t inSecond =
-            (std::size_t{0} - static_cast<std::size_t>(m_keys[second] == key)) & ~inFirst;
-        return (first & inFirst) | (second & inSecond) | (m_nSink & ~(inFirst | inSecond));
+            (std::size_t{0} - static_cast<std::size_t>(keys[second] == key)) & ~inFirst;
+        return (first & inFirst) | (second & inSecond) | (sink & ~(inFirst | inSecond));
     }
     // Makes `day` the open day, folding the counts of the previous one into its cells.
     void OpenDay(int day);
+    // OpenDay for a day the tally counts; false, opening nothing, for one it does not.
+    bool OpenCountableDay(int day);
 
     std::vector<int> m_rowSlot;  // slot of each row, -1 for a PLU that cannot match
     // The rows' packed PLUs (0 = free) in a two-choice (cuckoo) table: a PLU sits in one of
@@ -96,6 +125,8 @@ class SalesTally {
     int m_nOpenDay = 0;
     int m_nDays = kDayCount;
     std::vector<std::int64_t> m_open;  // table size + 1 counts (the sink's last)
+    std::vector<std::int64_t> m_fileStart;  // m_open when BeginFile was called
+    std::vector<std::uint64_t> m_sinkLines;  // CountLines' notes of the lines in the sink
     // The closed days' counts, only those that are not zero: for day d, entries
     // m_dayBegin[d - 1] to m_dayBegin[d] - 1 of m_cellSlot and m_cellQuantity, in slot order.
     // A long range of many rows sells only a few of its rows on any one day, so memory grows

@@ -101,6 +101,15 @@ TEST(FileStatusTest, GivesTheModificationTimeAtFullResolution) {
         FileStatus status;
         ASSERT_TRUE(GetFileStatus("C:\\BDrive\\QU03012026.QUE", &status));
         EXPECT_EQ(status.modified, ns);
+        // The same of the file open for reading, as a reader checks it at the file's end.
+        std::FILE* file = OpenForReading("C:\\BDrive\\QU03012026.QUE");
+        ASSERT_NE(file, nullptr);
+        FileStatus open;
+        EXPECT_TRUE(GetOpenFileStatus(file, &open));
+        std::fclose(file);
+        EXPECT_EQ(open.modified, ns);
+        EXPECT_EQ(open.size, 1u);
+        EXPECT_FALSE(open.isDirectory);
     }
 }
 

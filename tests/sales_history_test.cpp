@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -94,6 +95,35 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
         for (int row = 0; row < static_cast<int>(plus.size()); ++row) {
             EXPECT_EQ(counted.DayQuantity(row, 2), expected.DayQuantity(row, 2)) << row;
             EXPECT_EQ(counted.SoldQuantity(row), expected.SoldQuantity(row)) << row;
+        }
+        // Counted with the tally in one pass: the rows' PLUs in the tally's table, the others
+        // beside it. The tally counts as alone, and the file's sales are the same, whatever
+        // the day held before the file.
+        SalesTally together;
+        together.Reset(plus, 3);
+        if (pick(2) == 0) {
+            together.CountLines(QueueLine(std::string(plus[0]), '4'), 2);
+        }
+        const SalesTally before = together;
+        FileSales beside;
+        ASSERT_TRUE(together.BeginFile(2));
+        // In two blocks of whole lines, as a reader hands them out.
+        std::size_t cut = lines.find('\n', lines.size() / 2);
+        cut = cut == std::string::npos ? lines.size() : cut + 1;
+        together.CountLines(std::string_view(lines).substr(0, cut), 2, &beside);
+        together.CountLines(std::string_view(lines).substr(cut), 2, &beside);
+        together.EndFile(&beside);
+        EXPECT_FALSE(together.BeginFile(4));  // a day the tally has not: the file is counted alone
+        auto byPlu = [](std::vector<PluSales> list) {
+            std::sort(list.begin(), list.end(),
+                      [](const PluSales& a, const PluSales& b) { return a.plu < b.plu; });
+            return list;
+        };
+        EXPECT_EQ(byPlu(beside.Sales()), byPlu(sales.Sales()));
+        for (int row = 0; row < static_cast<int>(plus.size()); ++row) {
+            EXPECT_EQ(together.DayQuantity(row, 2) - before.DayQuantity(row, 2),
+                      expected.DayQuantity(row, 2))
+                << row;
         }
         std::vector<PluSales> decoded;
         ASSERT_TRUE(DecodeSales(EncodeSales(sales.Sales()), &decoded));
@@ -237,6 +267,19 @@ void Overwrite(const std::string& hostPath, std::size_t offset, const std::strin
     std::fclose(file);
 }
 
+// The second page of an SQLite database (its size from the header; 1 stands for 65536),
+// where a history keeps its records: as a disk's bad block leaves it.
+void DamageSecondPage(const std::string& hostPath) {
+    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char header[18] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+    std::fclose(file);
+    const std::size_t size = header[16] * 256u + header[17];
+    const std::size_t pageSize = size == 1 ? 65536 : size;
+    Overwrite(hostPath, pageSize, std::string(pageSize, '\x5a'));
+}
+
 TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
     const std::vector<std::string> names = {"QU03012026.QUE", "QU03022026.QUE"};
     Write("C:\\BDrive\\QU03012026.QUE", {QueueLine("00001", '2')}, kMarch);
@@ -254,7 +297,7 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
          "it is not a sales history"},
         {"an unknown version", [&] { Overwrite(hostPath, 60, "\0\0\0\x63"s); },
          "it is of an unknown version 99"},
-        {"a damaged page", [&] { Overwrite(hostPath, 4096, std::string(4096, '\x5a')); },
+        {"a damaged page", [&] { DamageSecondPage(hostPath); },
          "SQLite finds it damaged"},
         {"a damaged page, the day's check not yet made",
          [&] {
@@ -263,7 +306,7 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
              EXPECT_EQ(sqlite3_exec(db, "DELETE FROM checked", nullptr, nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(db);
-             Overwrite(hostPath, 4096, std::string(4096, '\x5a'));
+             DamageSecondPage(hostPath);
          },
          "it fails SQLite's integrity check"},
     };
@@ -330,7 +373,7 @@ TEST_F(SalesHistoryTest, AHistoryThatCannotBeWrittenLeavesTheFilesToBeReadToldOn
         SalesHistory history(options);
         // A new day of many PLUs, whose record needs room the history has not got.
         std::vector<std::string> lines;
-        for (int plu = 0; plu < 600; ++plu) {
+        for (int plu = 0; plu < 15000; ++plu) {
             lines.push_back(QueueLine(std::to_string(10000 + plu), '1'));
         }
         const std::string name = "QU03" + std::to_string(day++) + "2026.QUE";
