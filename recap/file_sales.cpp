@@ -169,9 +169,7 @@ void FileSales::Encode(std::string* record) const {
 }
 
 void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
-    for (const PluSales& sale : sales) {
-        tally->AddPacked(sale.plu, sale.quantity, day);
-    }
+    tally->AddSales(sales, day);
 }
 
 bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,

@@ -18,15 +18,21 @@ namespace {
 
 // "Tolv" in the database header, so that another program's database is never taken for one.
 constexpr int kApplicationId = 0x546F6C76;
-// The layout of the tables below; a history of another layout is set aside and rebuilt.
-constexpr int kSchemaVersion = 1;
+// The layout of the tables below. A history of the layout before it (1, whose records were
+// made by counting rules no longer taken) is made anew in place; one of any other is set
+// aside and rebuilt.
+constexpr int kSchemaVersion = 2;
+constexpr int kEarlierSchemaVersion = 1;
 
-constexpr const char* kSchema =
+// The records in a table of row ids, which a year's first recording appends to, with the
+// index of their names beside it: a table keyed by the names would hold the records in its
+// index pages, where they are slower to write and to find.
+constexpr const char* kFilesTable =
     "CREATE TABLE files("
     "directory TEXT NOT NULL, name TEXT NOT NULL, size INTEGER NOT NULL, "
     "modified INTEGER NOT NULL, recorded INTEGER NOT NULL, rules INTEGER NOT NULL, "
-    "sales BLOB NOT NULL, PRIMARY KEY(directory, name)) WITHOUT ROWID;"
-    "CREATE TABLE checked(day TEXT NOT NULL)";
+    "sales BLOB NOT NULL, UNIQUE(directory, name))";
+constexpr const char* kCheckedTable = "CREATE TABLE checked(day TEXT NOT NULL)";
 
 // This computer's date, as the day of the history's last check.
 std::string Today() {
@@ -249,7 +255,8 @@ struct SalesHistory::Impl {
             }
             if (tables == "0") {
                 // A history made today needs no check today.
-                const std::string create = std::string(kSchema) + ";PRAGMA application_id=" +
+                const std::string create = std::string(kFilesTable) + ";" + kCheckedTable +
+                                           ";PRAGMA application_id=" +
                                            std::to_string(kApplicationId) +
                                            ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                                            ";INSERT INTO checked VALUES('" + Today() + "')";
@@ -272,6 +279,11 @@ struct SalesHistory::Impl {
             Close();
             return Status::Damaged("it is not a sales history");
         }
+        if (version == std::to_string(kEarlierSchemaVersion) && !options.readOnly) {
+            if (Status remade = RemakeEarlierLayout(&version); !remade.ok()) {
+                return remade;
+            }
+        }
         if (version != std::to_string(kSchemaVersion)) {
             Close();
             return Status::Damaged("it is of an unknown version " + version);
@@ -287,6 +299,34 @@ struct SalesHistory::Impl {
             return Failure(lookup->result());
         }
         usable = true;
+        return Status::Ok();
+    }
+
+    // Makes the files table of a history of the earlier layout anew, in one transaction that a
+    // second Tolvane doing the same waits for and then finds done. Nothing is lost: its records
+    // were counted by rules that are no longer taken. `*version` becomes the layout found.
+    Status RemakeEarlierLayout(std::string* version) {
+        int result = Exec("BEGIN IMMEDIATE");
+        if (result != SQLITE_OK) {
+            return Failure(result);
+        }
+        if (!Query("PRAGMA user_version", version, &result)) {
+            Exec("ROLLBACK");
+            return Failure(result);
+        }
+        if (*version == std::to_string(kEarlierSchemaVersion)) {
+            const std::string remake = std::string("DROP TABLE files;") + kFilesTable +
+                                       ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+            if ((result = Exec(remake.c_str())) != SQLITE_OK) {
+                Exec("ROLLBACK");
+                return Failure(result);
+            }
+            *version = std::to_string(kSchemaVersion);
+        }
+        if ((result = Exec("COMMIT")) != SQLITE_OK) {
+            Exec("ROLLBACK");
+            return Failure(result);
+        }
         return Status::Ok();
     }
 

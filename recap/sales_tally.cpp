@@ -87,23 +87,51 @@ void SalesTally::OpenDay(int day) {
             m_open[m_cellSlot[cell]] += m_cellQuantity[cell];
             m_total[m_cellSlot[cell]] -= m_cellQuantity[cell];
         }
-        std::vector<std::uint32_t> slots;
-        std::vector<std::int64_t> quantities;
-        for (std::size_t slot = 0; slot < m_nSink; ++slot) {
-            if (m_open[slot] != 0) {
-                slots.push_back(static_cast<std::uint32_t>(slot));
-                quantities.push_back(m_open[slot]);
-                m_total[slot] += m_open[slot];
+        if (to == m_cellSlot.size()) {
+            // The open day's run is the last: its cells are written where they go, with no
+            // run moved. A year's recap closes a day for every file.
+            // Every slot is written at the next place and only one sold keeps it: whether a
+            // slot sold on a day cannot be predicted.
+            m_cellSlot.resize(from + m_nSink);
+            m_cellQuantity.resize(from + m_nSink);
+            std::uint32_t* slots = m_cellSlot.data();
+            std::int64_t* quantities = m_cellQuantity.data();
+            const std::int64_t* counts = m_open.data();
+            std::int64_t* totals = m_total.data();
+            std::size_t end = from;
+            for (std::size_t slot = 0; slot < m_nSink; ++slot) {
+                const std::int64_t quantity = counts[slot];
+                slots[end] = static_cast<std::uint32_t>(slot);
+                quantities[end] = quantity;
+                totals[slot] += quantity;
+                end += quantity != 0;
             }
-        }
-        auto at = [from](auto& cells) { return cells.begin() + static_cast<std::ptrdiff_t>(from); };
-        auto end = [to](auto& cells) { return cells.begin() + static_cast<std::ptrdiff_t>(to); };
-        m_cellSlot.erase(at(m_cellSlot), end(m_cellSlot));
-        m_cellQuantity.erase(at(m_cellQuantity), end(m_cellQuantity));
-        m_cellSlot.insert(at(m_cellSlot), slots.begin(), slots.end());
-        m_cellQuantity.insert(at(m_cellQuantity), quantities.begin(), quantities.end());
-        for (std::size_t later = open; later < m_dayBegin.size(); ++later) {
-            m_dayBegin[later] = m_dayBegin[later] - (to - from) + slots.size();
+            m_cellSlot.resize(end);
+            m_cellQuantity.resize(end);
+            for (std::size_t later = open; later < m_dayBegin.size(); ++later) {
+                m_dayBegin[later] = end;
+            }
+        } else {
+            std::vector<std::uint32_t> slots;
+            std::vector<std::int64_t> quantities;
+            for (std::size_t slot = 0; slot < m_nSink; ++slot) {
+                if (m_open[slot] != 0) {
+                    slots.push_back(static_cast<std::uint32_t>(slot));
+                    quantities.push_back(m_open[slot]);
+                    m_total[slot] += m_open[slot];
+                }
+            }
+            auto at = [from](auto& cells) {
+                return cells.begin() + static_cast<std::ptrdiff_t>(from);
+            };
+            auto end = [to](auto& cells) { return cells.begin() + static_cast<std::ptrdiff_t>(to); };
+            m_cellSlot.erase(at(m_cellSlot), end(m_cellSlot));
+            m_cellQuantity.erase(at(m_cellQuantity), end(m_cellQuantity));
+            m_cellSlot.insert(at(m_cellSlot), slots.begin(), slots.end());
+            m_cellQuantity.insert(at(m_cellQuantity), quantities.begin(), quantities.end());
+            for (std::size_t later = open; later < m_dayBegin.size(); ++later) {
+                m_dayBegin[later] = m_dayBegin[later] - (to - from) + slots.size();
+            }
         }
     }
     std::fill(m_open.begin(), m_open.end(), 0);
@@ -122,6 +150,19 @@ bool SalesTally::OpenCountableDay(int day) {
     }
     OpenDay(day);
     return true;
+}
+
+void SalesTally::AddSales(const std::vector<PluSales>& sales, int day) {
+    if ((day != m_nOpenDay || day == 0) && !OpenCountableDay(day)) {
+        return;
+    }
+    const std::uint64_t* keys = m_keys.data();
+    const int shift = m_nShift;
+    const std::size_t sink = m_nSink;
+    std::int64_t* open = m_open.data();
+    for (const PluSales& sale : sales) {
+        open[SlotIn(keys, shift, sink, sale.plu)] += sale.quantity;
+    }
 }
 
 void SalesTally::CountLine(std::string_view line, int day) {

@@ -14,6 +14,7 @@
 namespace tolvane {
 
 class FileSales;
+struct PluSales;
 
 class SalesTally {
   public:
@@ -37,6 +38,9 @@ class SalesTally {
         }
         m_open[Slot(plu)] += quantity;
     }
+    // AddPacked for each of `sales`, in one loop: a year's recap from the sales history adds
+    // hundreds of records of hundreds of sales.
+    void AddSales(const std::vector<PluSales>& sales, int day);
     // Counts one queue file line (without its line ending) into `day` when it is an item sale.
     void CountLine(std::string_view line, int day);
     // Counts every line of a run of lines, each ending at a line feed (the last one may have

@@ -337,6 +337,42 @@ TEST_F(SalesHistoryTest, ADamagedHistoryIsSetAsideAndMadeAnewToldOnce) {
     }
 }
 
+// A history of the layout before this one, as the previous program left it: its records (of
+// earlier counting rules) are never taken, its table is made anew, nothing is told.
+TEST_F(SalesHistoryTest, AHistoryOfTheEarlierLayoutIsMadeAnewUntold) {
+    const std::vector<std::string> names = {"QU03012026.QUE"};
+    Write("C:\\BDrive\\QU03012026.QUE", {QueueLine("00001", '2')}, kMarch);
+    m_now = kMarch + 60 * kSecond;
+    ASSERT_TRUE(m_drive.MakeDirectories("C:\\Report"));
+    const std::string hostPath = HostPath(kSalesHistoryFile);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(hostPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE files(directory TEXT NOT NULL, name TEXT NOT NULL, "
+                           "size INTEGER NOT NULL, modified INTEGER NOT NULL, recorded INTEGER "
+                           "NOT NULL, rules INTEGER NOT NULL, sales BLOB NOT NULL, PRIMARY "
+                           "KEY(directory, name)) WITHOUT ROWID;"
+                           "CREATE TABLE checked(day TEXT NOT NULL);"
+                           "INSERT INTO files VALUES('C:\\BDrive\\', 'QU03012026.QUE', 1, 2, 3, 1, "
+                           "x'00');"
+                           "PRAGMA application_id=1416588406; PRAGMA user_version=1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SalesHistory history(Options());
+    EXPECT_GT(Check(history, names), 0u);
+    EXPECT_EQ(history.TakeNotice(), "");
+    EXPECT_EQ(Check(history, names), 0u);
+    std::vector<HistoryRecord> records;
+    ASSERT_TRUE(history.Records(&records).ok());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].rules, kQueueCountingRules);
+    std::vector<std::string> aside = ListDirectory("C:\\Report\\SalesHistory.db.damaged*");
+    EXPECT_TRUE(aside.empty());
+}
+
 TEST_F(SalesHistoryTest, AHistoryThatCannotBeWrittenLeavesTheFilesToBeReadToldOnce) {
     const std::vector<std::string> names = {"QU03012026.QUE", "QU03022026.QUE"};
     Write("C:\\BDrive\\QU03012026.QUE", {QueueLine("00001", '2')}, kMarch);
