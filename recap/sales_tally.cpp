@@ -72,6 +72,13 @@ void SalesTally::Reset(const std::vector<std::string_view>& plus, int dayCount) 
     m_dayBegin.assign(static_cast<std::size_t>(m_nDays) + 1, 0);
     m_cellSlot.clear();
     m_cellQuantity.clear();
+    // Room for a cell of every slot on every day (up to a bound), taken at once: the cells of
+    // a year's range would otherwise be copied over and over as they grow. Memory that no
+    // cell is written to is never touched.
+    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(m_nDays) * size,
+                                                   kReservedCells);
+    m_cellSlot.reserve(room);
+    m_cellQuantity.reserve(room);
     m_total.assign(size, 0);
 }
 

@@ -136,6 +136,7 @@ class SalesTally {
     // A long range of many rows sells only a few of its rows on any one day, so memory grows
     // with the sales found, not with rows times days.
     std::vector<std::size_t> m_dayBegin;
+    static constexpr std::size_t kReservedCells = std::size_t{1} << 20;
     std::vector<std::uint32_t> m_cellSlot;
     std::vector<std::int64_t> m_cellQuantity;
     // Each slot's sum over the closed days.
