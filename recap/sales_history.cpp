@@ -92,6 +92,11 @@ class Statement {
         sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()),
                           SQLITE_TRANSIENT);
     }
+    // The same, not copied: the bytes must stay as they are until the statement's Reset.
+    void BindBlobInPlace(int index, std::string_view bytes) {
+        sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_STATIC);
+    }
     // The next row (SQLITE_ROW), the end (SQLITE_DONE) or a failure.
     int Step() { return m_result = sqlite3_step(m_statement); }
     void Reset() {
@@ -154,6 +159,7 @@ struct SalesHistory::Impl {
     bool told = false;
     FileSales counting;
     std::vector<PluSales> decoded;  // the sales of the last record taken
+    std::string encoded;            // the record last made
     std::uint64_t bytesRead = 0;
 
     ~Impl() { Close(); }
@@ -492,7 +498,7 @@ struct SalesHistory::Impl {
             insert.BindInt(4, record.modified);
             insert.BindInt(5, record.recorded);
             insert.BindInt(6, record.rules);
-            insert.BindBlob(7, record.sales);
+            insert.BindBlobInPlace(7, record.sales);
             int step = insert.Step();
             result = step == SQLITE_DONE ? SQLITE_OK : step;
             insert.Reset();
@@ -533,7 +539,10 @@ struct SalesHistory::Impl {
             record->modified = status.modified;
             record->recorded = now;
             record->rules = kQueueCountingRules;
-            counting.Encode(&record->sales);
+            // Made in memory that is kept from file to file, then copied at its size: a year's
+            // records would otherwise each hold room for the largest record of their sales.
+            counting.Encode(&encoded);
+            record->sales = encoded;
             *keep = true;
         }
         return true;
