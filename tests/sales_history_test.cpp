@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -132,6 +133,35 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
         std::string record(1000, '\xff');
         sales.Encode(&record);
         EXPECT_EQ(record, EncodeSales(sales.Sales()));
+    }
+}
+
+// One FileSales counts file after file, keeping its PLUs from one to the next (and growing,
+// and starting anew past the PLUs it keeps at most): each file's sales are those of a count
+// of that file alone, in the same order.
+TEST(FileSalesTest, CountsFileAfterFileAsEachAlone) {
+    std::mt19937 random(191);
+    auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    FileSales kept;
+    for (int file = 0; file < 40; ++file) {
+        SCOPED_TRACE(file);
+        // Mostly a few PLUs sold over and over; some files of many, one beyond those kept.
+        const int plus = file == 30 ? 20000 : file % 7 == 3 ? 600 : 40;
+        const int count = file == 30 ? 40000 : 300;
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            char plu[6];
+            std::snprintf(plu, sizeof plu, "%05d", pick(plus));
+            lines += QueueLine(plu, "0123456789V"[pick(11)], pick(5) == 0 ? 'V' : ' ') + "\r\n";
+        }
+        kept.Clear();
+        kept.CountLines(lines);
+        FileSales alone;
+        alone.CountLines(lines);
+        EXPECT_EQ(kept.Sales(), alone.Sales());
+        std::string record;
+        kept.Encode(&record);
+        EXPECT_EQ(record, EncodeSales(alone.Sales()));
     }
 }
 
