@@ -127,8 +127,8 @@ int Main(int argc, char** argv) {
     };
 
     // The machine's speed drifts from run to run: (a), (b) and (c) are measured in turn, seven
-    // times, (b) from an empty history and (c) on the history (b) made, opened anew, and the ratios are
-    // taken run by run. Quoted: the median of each.
+    // times, (b) from an empty history and (c) on the history (b) made, opened anew, and the
+    // ratios are taken run by run. Quoted: the median of each.
     recap(last, CompareWith::kNothing);  // warms the cache
     constexpr int kRuns = 7;
     std::vector<Figures> plains;
@@ -136,6 +136,8 @@ int Main(int argc, char** argv) {
     std::vector<Figures> seconds;
     std::vector<double> firstRatios;
     std::vector<double> secondRatios;
+    std::vector<double> firstWallRatios;
+    std::vector<double> secondWallRatios;
     for (int run = 0; run < kRuns; ++run) {
         plains.push_back(recap(last, CompareWith::kNothing));
         fs::remove(HostPath(std::string(kSalesHistoryFile)));
@@ -156,6 +158,8 @@ int Main(int argc, char** argv) {
         history = nullptr;
         firstRatios.push_back(firsts.back().cpu / plains.back().cpu);
         secondRatios.push_back(seconds.back().cpu / firsts.back().cpu);
+        firstWallRatios.push_back(firsts.back().seconds / plains.back().seconds);
+        secondWallRatios.push_back(seconds.back().seconds / firsts.back().seconds);
     }
     auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -193,9 +197,11 @@ int Main(int argc, char** argv) {
     history = nullptr;
     print("(f) the same without the history", recap(next, CompareWith::kYearEarlier));
 
-    std::printf("\nprocessor time, median of %d runs, ratios run by run:\n", kRuns);
-    std::printf("(b)/(a) = %.2f   (goal: at most 1.2)\n", median(firstRatios));
-    std::printf("(c)/(b) = %.3f   (goal: under 0.1)\n", median(secondRatios));
+    std::printf("\nmedians of %d runs, ratios taken run by run:\n", kRuns);
+    std::printf("(b)/(a) = %.2f processor, %.2f wall   (goal: at most 1.2)\n",
+                median(firstRatios), median(firstWallRatios));
+    std::printf("(c)/(b) = %.3f processor, %.3f wall   (goal: under 0.1)\n",
+                median(secondRatios), median(secondWallRatios));
     std::printf("(c) read %.4f%% of the year's bytes   (goal: under 1%%)\n",
                 100.0 * static_cast<double>(second.rchar) / static_cast<double>(data.bytes));
     // The parts of a first run, in processor time, with the recap's rows: the recap's own count
