@@ -136,6 +136,28 @@ void FileSales::CountLines(std::string_view lines) {
     });
 }
 
+void FileSales::AddDistinct(const std::uint64_t* plus, const std::int64_t* counts,
+                            const std::int64_t* before, std::size_t count) {
+    const std::size_t at = m_distinct.size();
+    m_distinct.resize(at + count);
+    PluSales* added = m_distinct.data() + at;
+    std::size_t end = 0;
+    auto add = [&](std::size_t i, std::int64_t quantity) {
+        added[end] = PluSales{plus[i], quantity};
+        end += quantity != 0 ? 1 : 0;
+    };
+    if (before == nullptr) {
+        for (std::size_t i = 0; i < count; ++i) {
+            add(i, counts[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            add(i, counts[i] - before[i]);
+        }
+    }
+    m_distinct.resize(at + end);
+}
+
 template <class Visit>
 void FileSales::ForEachSale(Visit visit) const {
     for (std::uint32_t at : m_used) {

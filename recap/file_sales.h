@@ -63,6 +63,11 @@ class FileSales {
     void AddDistinct(std::uint64_t plu, std::int64_t quantity) {
         m_distinct.push_back({plu, quantity});
     }
+    // AddDistinct for each of `count` PLUs whose quantity, counts[i] less before[i] (nothing
+    // less when `before` is null), is not 0, in one loop without a branch a PLU: which of a
+    // tally's PLUs sold in a file cannot be predicted.
+    void AddDistinct(const std::uint64_t* plus, const std::int64_t* counts,
+                     const std::int64_t* before, std::size_t count);
     // The sales counted, one entry a PLU sold (quantity not 0), in the order they were first
     // counted.
     std::vector<PluSales> Sales() const;

@@ -198,10 +198,16 @@ void SalesTally::CountLines(std::string_view lines, int day) {
 }
 
 bool SalesTally::BeginFile(int day) {
-    if ((day != m_nOpenDay || day == 0) && !OpenCountableDay(day)) {
-        return false;
+    if (day != m_nOpenDay || day == 0) {
+        if (!OpenCountableDay(day)) {
+            return false;
+        }
+        // Opened now, with every count 0: the file's counts are the day's, nothing to copy.
+        m_bFileFromZero = true;
+        return true;
     }
     m_fileStart = m_open;
+    m_bFileFromZero = false;
     return true;
 }
 
@@ -239,11 +245,9 @@ void SalesTally::CountLines(std::string_view lines, int day, FileSales* others) 
 }
 
 void SalesTally::EndFile(FileSales* sales) const {
-    for (std::size_t slot = 0; slot < m_nSink; ++slot) {
-        if (m_open[slot] != m_fileStart[slot]) {
-            sales->AddDistinct(m_keys[slot], m_open[slot] - m_fileStart[slot]);
-        }
-    }
+    // A free slot's count stays 0, so only the rows' PLUs are added.
+    sales->AddDistinct(m_keys.data(), m_open.data(),
+                       m_bFileFromZero ? nullptr : m_fileStart.data(), m_nSink);
 }
 
 std::int64_t SalesTally::DayQuantity(int row, int day) const {

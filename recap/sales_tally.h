@@ -130,6 +130,7 @@ class SalesTally {
     int m_nDays = kDayCount;
     std::vector<std::int64_t> m_open;  // table size + 1 counts (the sink's last)
     std::vector<std::int64_t> m_fileStart;  // m_open when BeginFile was called
+    bool m_bFileFromZero = false;           // ... unless every count was 0 then
     std::vector<std::uint64_t> m_sinkLines;  // CountLines' notes of the lines in the sink
     // The closed days' counts, only those that are not zero: for day d, entries
     // m_dayBegin[d - 1] to m_dayBegin[d] - 1 of m_cellSlot and m_cellQuantity, in slot order.
