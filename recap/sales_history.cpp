@@ -251,29 +251,20 @@ struct SalesHistory::Impl {
         }
         if (application == "0" && version == "0" && tables == "0") {
             // New: made in one transaction, which a second Tolvane creating it at the same
-            // moment waits for and then finds done.
-            if ((result = Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {
-                return Failure(result);
-            }
-            if (!Query("SELECT count(*) FROM sqlite_master", &tables, &result)) {
-                Exec("ROLLBACK");
-                return Failure(result);
-            }
-            if (tables == "0") {
-                // A history made today needs no check today.
-                const std::string create = std::string(kFilesTable) + ";" + kCheckedTable +
-                                           ";PRAGMA application_id=" +
-                                           std::to_string(kApplicationId) +
-                                           ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                           ";INSERT INTO checked VALUES('" + Today() + "')";
-                if ((result = Exec(create.c_str())) != SQLITE_OK) {
-                    Exec("ROLLBACK");
-                    return Failure(result);
+            // moment waits for and then finds done. A history made today needs no check today.
+            const std::string create = std::string(kFilesTable) + ";" + kCheckedTable +
+                                       ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                       ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                       ";INSERT INTO checked VALUES('" + Today() + "')";
+            Status made = InWriteTransaction([&] {
+                int step = SQLITE_OK;
+                if (!Query("SELECT count(*) FROM sqlite_master", &tables, &step)) {
+                    return step;
                 }
-            }
-            if ((result = Exec("COMMIT")) != SQLITE_OK) {
-                Exec("ROLLBACK");
-                return Failure(result);
+                return tables == "0" ? Exec(create.c_str()) : SQLITE_OK;
+            });
+            if (!made.ok()) {
+                return made;
             }
             // Checked below as any history is, on the same connection.
             if (!Query("PRAGMA application_id", &application, &result) ||
@@ -312,24 +303,33 @@ struct SalesHistory::Impl {
     // second Tolvane doing the same waits for and then finds done. Nothing is lost: its records
     // were counted by rules that are no longer taken. `*version` becomes the layout found.
     Status RemakeEarlierLayout(std::string* version) {
+        return InWriteTransaction([&] {
+            int step = SQLITE_OK;
+            if (!Query("PRAGMA user_version", version, &step)) {
+                return step;
+            }
+            if (*version != std::to_string(kEarlierSchemaVersion)) {
+                return SQLITE_OK;
+            }
+            const std::string remake = std::string("DROP TABLE files;") + kFilesTable +
+                                       ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+            step = Exec(remake.c_str());
+            if (step == SQLITE_OK) {
+                *version = std::to_string(kSchemaVersion);
+            }
+            return step;
+        });
+    }
+
+    // Runs `work` (an SQLite result) in a write transaction, committed when it succeeds and
+    // rolled back on any failure, which closes the history as Failure does.
+    template <class Work>
+    Status InWriteTransaction(Work work) {
         int result = Exec("BEGIN IMMEDIATE");
         if (result != SQLITE_OK) {
             return Failure(result);
         }
-        if (!Query("PRAGMA user_version", version, &result)) {
-            Exec("ROLLBACK");
-            return Failure(result);
-        }
-        if (*version == std::to_string(kEarlierSchemaVersion)) {
-            const std::string remake = std::string("DROP TABLE files;") + kFilesTable +
-                                       ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
-            if ((result = Exec(remake.c_str())) != SQLITE_OK) {
-                Exec("ROLLBACK");
-                return Failure(result);
-            }
-            *version = std::to_string(kSchemaVersion);
-        }
-        if ((result = Exec("COMMIT")) != SQLITE_OK) {
+        if ((result = work()) != SQLITE_OK || (result = Exec("COMMIT")) != SQLITE_OK) {
             Exec("ROLLBACK");
             return Failure(result);
         }
