@@ -194,32 +194,56 @@ void AddSales(const std::vector<PluSales>& sales, int day, SalesTally* tally) {
     tally->AddSales(sales, day);
 }
 
+namespace {
+
+// The status of a queue file from its opening to its end, for CountFileSales's `status`.
+class ReadStatus {
+  public:
+    ReadStatus(const QueueFileReader& reader, FileStatus* status)
+        : m_status(status), m_bKnown(status == nullptr || reader.Status(status)) {}
+    // True when the file read has the size and time it had when it was opened.
+    bool Unchanged(const QueueFileReader& reader) const {
+        FileStatus ended;
+        return m_status == nullptr || (m_bKnown && reader.Status(&ended) &&
+                                       ended.size == m_status->size &&
+                                       ended.modified == m_status->modified);
+    }
+
+  private:
+    FileStatus* m_status;
+    bool m_bKnown;
+};
+
+}  // namespace
+
 bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
-                    std::uint64_t* bytesRead, FileStatus* atEnd) {
+                    std::uint64_t* bytesRead, FileStatus* status) {
     sales->Clear();
     *complete = false;
     QueueFileReader reader;
     if (!reader.Open(path)) {
         return false;
     }
+    const ReadStatus read(reader, status);
     std::string_view lines;
     while (reader.ReadBlock(&lines)) {
         sales->CountLines(lines);
     }
-    *complete = !reader.Failed() && (atEnd == nullptr || reader.Status(atEnd));
+    *complete = !reader.Failed() && read.Unchanged(reader);
     *bytesRead += reader.BytesRead();
     reader.Close();
     return true;
 }
 
 bool CountFileSales(std::string_view path, int day, SalesTally* tally, FileSales* sales,
-                    bool* complete, std::uint64_t* bytesRead, FileStatus* atEnd) {
+                    bool* complete, std::uint64_t* bytesRead, FileStatus* status) {
     sales->Clear();
     *complete = false;
     QueueFileReader reader;
     if (!reader.Open(path)) {
         return false;
     }
+    const ReadStatus read(reader, status);
     // A tally that counts nothing on `day` takes no part: the file's sales are counted alone.
     const bool together = tally->BeginFile(day);
     std::string_view lines;
@@ -233,7 +257,7 @@ bool CountFileSales(std::string_view path, int day, SalesTally* tally, FileSales
     if (together) {
         tally->EndFile(sales);
     }
-    *complete = !reader.Failed() && (atEnd == nullptr || reader.Status(atEnd));
+    *complete = !reader.Failed() && read.Unchanged(reader);
     *bytesRead += reader.BytesRead();
     reader.Close();
     return true;

@@ -104,16 +104,17 @@ class FileSales {
 
 // Counts the queue file `path` (a Windows path) into `sales` (cleared first). False when it
 // cannot be opened; *complete is false when a read failed before its end, so that what was
-// counted is only part of it. The bytes read are added to *bytesRead. With `atEnd`, the
-// status of the file read, taken once its end was reached, goes there (not taken: *complete is
-// false).
+// counted is only part of it. The bytes read are added to *bytesRead. With `status`, the status
+// of the file read, taken through its handle when it was opened, goes there, and *complete is
+// also false when its size or time was another when its end was reached: it changed (or its
+// status could not be taken) while it was read.
 bool CountFileSales(std::string_view path, FileSales* sales, bool* complete,
-                    std::uint64_t* bytesRead, FileStatus* atEnd = nullptr);
+                    std::uint64_t* bytesRead, FileStatus* status = nullptr);
 
 // Counts the queue file `path` into day `day` of `tally`, as CountQueueFile does, and every
 // PLU's sales of it into `sales`, as CountFileSales does, in one pass over its lines.
 bool CountFileSales(std::string_view path, int day, SalesTally* tally, FileSales* sales,
-                    bool* complete, std::uint64_t* bytesRead, FileStatus* atEnd = nullptr);
+                    bool* complete, std::uint64_t* bytesRead, FileStatus* status = nullptr);
 
 // The record of a file's sales as the history stores it: per PLU its 5 bytes and its quantity
 // in 7-bit groups, lowest first, the high bit set on all but the last (most take one byte), in

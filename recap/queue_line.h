@@ -42,8 +42,12 @@ inline int SaleQuantity(std::string_view line) {
     // The quantity is one character read as a number: only the digits 1 to 9 are a quantity
     // above zero; a blank, a sign, a letter or "0" counts nothing.
     unsigned digit = static_cast<unsigned char>(line[kQuantityOffset]) - unsigned{'1'};
-    bool sale = (line[kLineTypeOffset] == '1') & (line[kVoidOffset] != 'V') & (digit < 9);
-    unsigned all = 0u - static_cast<unsigned>(sale);  // all bits set for a sale, else none
+    // The three tests joined by '&' on their values, not '&&': no branch for the processor to
+    // guess per line.
+    unsigned sale = static_cast<unsigned>(line[kLineTypeOffset] == '1') &
+                    static_cast<unsigned>(line[kVoidOffset] != 'V') &
+                    static_cast<unsigned>(digit < 9);
+    unsigned all = 0u - sale;  // all bits set for a sale, else none
     return static_cast<int>((digit + 1) & all);
 }
 

@@ -424,15 +424,18 @@ struct SalesHistory::Impl {
         return true;
     }
 
-    // The recorded sales of a file, into `decoded`, when its record stands for the file as it
-    // is now (`status`); false when there is none, it does not or it cannot be read. Read
-    // straight from the row: a year's repeated recap takes hundreds of records.
-    bool TakeRecorded(std::string_view directory, std::string_view name, const FileStatus& status) {
+    // The recorded sales of the file `path` (`name` in `directory`), into `decoded`, when its
+    // record stands for the file as it is now; false when there is none, it does not or it
+    // cannot be read. The file's status is asked only when it has a record: a file new to the
+    // history is read at once, its status taken from the open file. Read straight from the
+    // row: a year's repeated recap takes hundreds of records.
+    bool TakeRecorded(std::string_view path, std::string_view directory, std::string_view name) {
         lookup->BindText(1, directory);
         lookup->BindText(2, name);
         const int step = lookup->Step();
         bool taken = false;
-        if (step == SQLITE_ROW) {
+        FileStatus status;
+        if (step == SQLITE_ROW && GetFileStatus(path, &status) && !status.isDirectory) {
             HistoryRecord stamp;
             stamp.size = static_cast<std::uint64_t>(lookup->Int(2));
             stamp.modified = lookup->Int(3);
@@ -513,25 +516,23 @@ struct SalesHistory::Impl {
         return Status::Ok();
     }
 
-    // Reads the file `path` (as it was when `status` was taken) into `counting` and, when
-    // `tally` is given, into day `day` of it; makes its record, which is kept only when the
+    // Reads the file `path` into `counting` and, when `tally` is given, into day `day` of it;
+    // makes its record, of the file's status when it was opened, which is kept only when the
     // whole file was read and did not change while it was read.
-    bool ReadAndRecord(std::string_view path, const FileStatus& status, SalesTally* tally,
-                       int day, HistoryRecord* record, bool* keep) {
+    bool ReadAndRecord(std::string_view path, SalesTally* tally, int day, HistoryRecord* record,
+                       bool* keep) {
         *keep = false;
         const std::int64_t now = Now();  // before the read: a later change is seen
         bool complete = false;
-        // The file as read, when its end was reached: the same size and time as the status
-        // to be recorded, or it changed (or was replaced) in the meantime.
-        FileStatus after;
+        FileStatus status;
         const bool read =
             tally != nullptr
-                ? CountFileSales(path, day, tally, &counting, &complete, &bytesRead, &after)
-                : CountFileSales(path, &counting, &complete, &bytesRead, &after);
+                ? CountFileSales(path, day, tally, &counting, &complete, &bytesRead, &status)
+                : CountFileSales(path, &counting, &complete, &bytesRead, &status);
         if (!read) {
             return false;
         }
-        if (complete && after.size == status.size && after.modified == status.modified) {
+        if (complete) {
             auto [directory, name] = SplitPath(path);
             record->directory = directory;
             record->name = name;
@@ -585,23 +586,22 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
             history.BeginReading();
         }
     }
-    FileStatus status;
     // A history found damaged in this scan is made anew when it ends: its files are recorded
     // for the new one.
     const bool recording = history.usable || history.damaged;
-    if (!recording || !GetFileStatus(path, &status) || status.isDirectory) {
+    if (!recording) {
         // Read as without the history; the reader refuses what is no regular file.
         bool complete = false;
         return CountFileSales(path, day, tally, &history.counting, &complete, &history.bytesRead);
     }
     auto [directory, name] = SplitPath(path);
-    if (history.usable && history.TakeRecorded(directory, name, status)) {
+    if (history.usable && history.TakeRecorded(path, directory, name)) {
         AddSales(history.decoded, day, tally);
         return true;
     }
     HistoryRecord record;
     bool keep = false;
-    if (!history.ReadAndRecord(path, status, tally, day, &record, &keep)) {
+    if (!history.ReadAndRecord(path, tally, day, &record, &keep)) {
         return false;
     }
     if (keep) {
@@ -724,11 +724,9 @@ Status SalesHistory::Rebuild(int* recorded) const {
     std::vector<HistoryRecord> fresh;
     for (const HistoryRecord& old : records) {
         const std::string path = old.directory + old.name;
-        FileStatus file;
         HistoryRecord record;
         bool keep = false;
-        if (GetFileStatus(path, &file) && !file.isDirectory &&
-            m_impl->ReadAndRecord(path, file, nullptr, 0, &record, &keep) && keep) {
+        if (m_impl->ReadAndRecord(path, nullptr, 0, &record, &keep) && keep) {
             fresh.push_back(std::move(record));
         }
     }

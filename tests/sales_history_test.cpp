@@ -165,6 +165,40 @@ TEST(FileSalesTest, CountsFileAfterFileAsEachAlone) {
     }
 }
 
+// The status a count gives of the file it read is the file's own, as GetFileStatus gives it,
+// and the count is whole: the file did not change while it was read.
+TEST(FileSalesTest, GivesTheStatusOfTheFileItRead) {
+    TempDrive drive;
+    ASSERT_TRUE(drive.WriteFile("C:\\BDrive\\QU03012026.QUE",
+                                JoinLines({QueueLine("00001", '2'), QueueLine("00002", '3')})));
+    FileStatus expected;
+    ASSERT_TRUE(GetFileStatus("C:\\BDrive\\QU03012026.QUE", &expected));
+    for (bool withTally : {false, true}) {
+        SCOPED_TRACE(withTally);
+        FileSales sales;
+        SalesTally tally;
+        tally.Reset({"00001"}, 1);
+        bool complete = false;
+        std::uint64_t bytes = 0;
+        FileStatus status;
+        ASSERT_TRUE(withTally ? CountFileSales("C:\\BDrive\\QU03012026.QUE", 1, &tally, &sales,
+                                               &complete, &bytes, &status)
+                              : CountFileSales("C:\\BDrive\\QU03012026.QUE", &sales, &complete,
+                                               &bytes, &status));
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(status.size, expected.size);
+        EXPECT_EQ(status.modified, expected.modified);
+        EXPECT_EQ(bytes, expected.size);
+        EXPECT_EQ(sales.Sales().size(), 2u);
+    }
+    FileSales sales;
+    bool complete = true;
+    std::uint64_t bytes = 0;
+    FileStatus status;
+    EXPECT_FALSE(CountFileSales("C:\\BDrive\\QU03022026.QUE", &sales, &complete, &bytes, &status));
+    EXPECT_FALSE(complete);
+}
+
 TEST(FileSalesTest, ADamagedRecordIsNeverTakenForSales) {
     auto plu = [](std::string_view bytes) { return SalesTally::PackPlu(bytes.data()); };
     const std::vector<PluSales> sales = {
