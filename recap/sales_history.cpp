@@ -150,6 +150,10 @@ struct SalesHistory::Impl {
     sqlite3* db = nullptr;
     std::string hostName;  // the file the database was opened as
     std::unique_ptr<Statement> lookup;
+    // The directory whose files this scan looks up, and whether the history held any of them
+    // when the scan began: a directory new to it (a first year's recap) is looked up once.
+    std::string scanDirectory;
+    bool scanDirectoryRecorded = false;
     bool scanning = false;  // a scan has begun and not yet finished
     bool usable = false;    // the database is open for this scan
     bool damaged = false;   // a damage was found in use: set aside at the next scan
@@ -457,6 +461,20 @@ struct SalesHistory::Impl {
         if (sqlite3_get_autocommit(db) != 0) {
             Exec("BEGIN");
         }
+        scanDirectory.clear();
+        scanDirectoryRecorded = false;
+    }
+
+    // True when the history holds a file of `directory`, or cannot tell: asked once a scan
+    // and directory.
+    bool DirectoryRecorded(std::string_view directory) {
+        if (scanDirectory.empty() || scanDirectory != directory) {
+            scanDirectory = directory;
+            Statement any(db, "SELECT 1 FROM files WHERE directory = ?1 LIMIT 1");
+            any.BindText(1, directory);
+            scanDirectoryRecorded = !any.ok() || any.Step() != SQLITE_DONE;
+        }
+        return scanDirectoryRecorded;
     }
     void EndReading() {
         if (db != nullptr && sqlite3_get_autocommit(db) == 0 && Exec("COMMIT") != SQLITE_OK) {
@@ -595,7 +613,8 @@ bool SalesHistory::Count(std::string_view path, int day, SalesTally* tally) cons
         return CountFileSales(path, day, tally, &history.counting, &complete, &history.bytesRead);
     }
     auto [directory, name] = SplitPath(path);
-    if (history.usable && history.TakeRecorded(path, directory, name)) {
+    if (history.usable && history.DirectoryRecorded(directory) &&
+        history.TakeRecorded(path, directory, name)) {
         AddSales(history.decoded, day, tally);
         return true;
     }
