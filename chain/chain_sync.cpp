@@ -89,6 +89,13 @@ class StoreSync {
 
     void Problem(std::string text) { m_result->problems.push_back(std::move(text)); }
 
+    // Whether the file `name` of a directory, at `path`, is to be read: kRead for one not
+    // recorded or changed since its stamp in `recorded` (*status its status then); kUnchanged;
+    // kSkip for a directory, and for a file whose status cannot be read (told as a problem).
+    enum class FileCheck { kRead, kUnchanged, kSkip };
+    FileCheck CheckFile(const std::string& path, const std::string& name,
+                        const std::map<std::string, Stamp>& recorded, FileStatus* status);
+
     // Runs `write` in one transaction, first locking the store's row so that two syncs of
     // one store take their turns file by file. False, with a problem naming `what` (the
     // file) and why, when the file cannot be read or any statement fails; nothing of it is
@@ -256,16 +263,9 @@ void StoreSync::SyncQueueFiles() {
         const std::string path = directory + name;
         const std::int64_t now = Clock();
         FileStatus status;
-        if (!GetFileStatus(path, &status)) {
-            Problem(path + " could not be read");
-            continue;
-        }
-        if (status.isDirectory) {
-            continue;
-        }
-        auto known = recorded.find(name);
-        if (known != recorded.end() && Unchanged(known->second, status)) {
-            ++m_result->queueFilesUnchanged;
+        const FileCheck check = CheckFile(path, name, recorded, &status);
+        if (check != FileCheck::kRead) {
+            m_result->queueFilesUnchanged += check == FileCheck::kUnchanged ? 1 : 0;
             continue;
         }
         ReadQueueFile& read = pending.emplace_back();
@@ -383,6 +383,21 @@ Status StoreSync::ReplaceQueueFile(std::string_view name, const Date& date, cons
         " sale_date = excluded.sale_date, size = excluded.size, mtime_ns = excluded.mtime_ns,"
         " recorded_ns = excluded.recorded_ns",
         file);
+}
+
+StoreSync::FileCheck StoreSync::CheckFile(const std::string& path, const std::string& name,
+                                          const std::map<std::string, Stamp>& recorded,
+                                          FileStatus* status) {
+    if (!GetFileStatus(path, status)) {
+        Problem(path + " could not be read");
+        return FileCheck::kSkip;
+    }
+    if (status->isDirectory) {
+        return FileCheck::kSkip;
+    }
+    auto known = recorded.find(name);
+    return known != recorded.end() && Unchanged(known->second, *status) ? FileCheck::kUnchanged
+                                                                         : FileCheck::kRead;
 }
 
 std::map<std::string, Stamp> StoreSync::RecordedSources(std::string_view kind) {
@@ -605,15 +620,7 @@ void StoreSync::SyncSheets() {
         const std::string path = directory + name;
         const std::int64_t now = Clock();
         FileStatus status;
-        if (!GetFileStatus(path, &status)) {
-            Problem(path + " could not be read");
-            continue;
-        }
-        if (status.isDirectory) {
-            continue;
-        }
-        auto known = recorded.find(name);
-        if (known != recorded.end() && Unchanged(known->second, status)) {
+        if (CheckFile(path, name, recorded, &status) != FileCheck::kRead) {
             continue;
         }
         std::vector<SheetRow> rows;
