@@ -178,12 +178,6 @@ std::vector<PluSales> FileSales::Sales() const {
     return sales;
 }
 
-void FileSales::AddTo(int day, SalesTally* tally) const {
-    ForEachSale([day, tally](const PluSales& sale) {
-        tally->AddPacked(sale.plu, sale.quantity, day);
-    });
-}
-
 void FileSales::Encode(std::string* record) const {
     RecordWriter writer(m_used.size() + m_distinct.size(), record);
     ForEachSale([&writer](const PluSales& sale) { writer.Put(sale); });

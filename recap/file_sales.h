@@ -57,22 +57,16 @@ class FileSales {
         }
         m_table[slot].quantity += quantity;
     }
-    // Adds `quantity` (above 0) sold of the packed PLU `plu`, of which these sales hold no
-    // count and will count none: the PLUs that a tally counts in its own table while its
-    // other PLUs count here. Kept apart from the table, as they need no search.
-    void AddDistinct(std::uint64_t plu, std::int64_t quantity) {
-        m_distinct.push_back({plu, quantity});
-    }
-    // AddDistinct for each of `count` PLUs whose quantity, counts[i] less before[i] (nothing
-    // less when `before` is null), is not 0, in one loop without a branch a PLU: which of a
-    // tally's PLUs sold in a file cannot be predicted.
+    // Adds the sales of PLUs of which these sales hold no count and will count none: the PLUs
+    // that a tally counts in its own table while its other PLUs count here. Kept apart from
+    // the table, as they need no search. For each of `count` PLUs whose quantity, counts[i]
+    // less before[i] (nothing less when `before` is null), is not 0, in one loop without a
+    // branch a PLU: which of a tally's PLUs sold in a file cannot be predicted.
     void AddDistinct(const std::uint64_t* plus, const std::int64_t* counts,
                      const std::int64_t* before, std::size_t count);
     // The sales counted, one entry a PLU sold (quantity not 0), in the order they were first
     // counted.
     std::vector<PluSales> Sales() const;
-    // Adds the sales counted to day `day` of `tally`.
-    void AddTo(int day, SalesTally* tally) const;
     // The sales counted as EncodeSales records them (in the order Sales() gives them), made
     // straight from the table into `record`, whose memory is reused.
     void Encode(std::string* record) const;

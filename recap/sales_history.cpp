@@ -88,11 +88,7 @@ class Statement {
                           SQLITE_TRANSIENT);
     }
     void BindInt(int index, std::int64_t value) { sqlite3_bind_int64(m_statement, index, value); }
-    void BindBlob(int index, std::string_view bytes) {
-        sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
-    }
-    // The same, not copied: the bytes must stay as they are until the statement's Reset.
+    // Not copied: the bytes must stay as they are until the statement's Reset.
     void BindBlobInPlace(int index, std::string_view bytes) {
         sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()),
                           SQLITE_STATIC);

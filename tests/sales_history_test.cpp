@@ -92,7 +92,7 @@ TEST(FileSalesTest, AddUpAsTheLinesCountForAnyRows) {
         sales.CountLines(lines);
         SalesTally counted;
         counted.Reset(plus, 3);
-        sales.AddTo(2, &counted);
+        AddSales(sales.Sales(), 2, &counted);
         for (int row = 0; row < static_cast<int>(plus.size()); ++row) {
             EXPECT_EQ(counted.DayQuantity(row, 2), expected.DayQuantity(row, 2)) << row;
             EXPECT_EQ(counted.SoldQuantity(row), expected.SoldQuantity(row)) << row;
