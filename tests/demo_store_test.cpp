@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/reports_dlg.h"
@@ -231,10 +229,7 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     // Print Display starts the printing program in c:\pos with the recap file and the
     // headings of this store and week.
     ASSERT_TRUE(Click(dialog, ids::kPrintDisplay));
-    const std::string recorded = HostPath("C:\\POS\\print_tool_args.txt");
-    for (int i = 0; i < 500 && !fs::exists(recorded); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const std::string recorded = m_drive.AwaitFile("C:\\POS\\print_tool_args.txt");
     const std::string& parameters = dialog.m_strPrintParameters;
     EXPECT_TRUE(
         parameters.starts_with("C:\\pos\\Recap1234QU09012009.QUE.csv  -P -WLLLRRRRRRRRRRRLL "))
@@ -248,7 +243,7 @@ TEST_F(DemoStoreTest, TheMainDialogFindsTheStoreRecapsTheWeekAndPrintsIt) {
     for (const std::string& argument : SplitCommandLine(parameters)) {
         expected.push_back(argument);
     }
-    EXPECT_EQ(SplitLines(m_drive.ReadFile("C:\\POS\\print_tool_args.txt"), "\n"), expected);
+    EXPECT_EQ(SplitLines(recorded, "\n"), expected);
 
     // The batch recap of the same week is the file that Print Display handed on.
     ProgramRun run =

@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/recap_days_dlg.h"
@@ -90,12 +88,8 @@ class RecapFlowTest : public ::testing::Test {
     // The lines the stand-in printing program recorded: its working directory, then its
     // arguments. Empty when it did not run within a few seconds.
     std::vector<std::string> RecordedPrintRun() {
-        const std::string path = HostPath("C:\\pos\\print_tool_args.txt");
-        for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         std::vector<std::string> lines;
-        std::string text = m_drive.ReadFile("C:\\pos\\print_tool_args.txt");
+        const std::string text = m_drive.AwaitFile("C:\\pos\\print_tool_args.txt");
         for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
              start = end + 1) {
             lines.push_back(text.substr(start, end - start));

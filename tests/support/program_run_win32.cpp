@@ -135,6 +135,13 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
             run.exitCode = static_cast<int>(code);
         }
         CloseHandle(info.hProcess);
+    } else {
+        // Said in place of its standard error, so that a test that fails for it tells why.
+        run.err = "not started: error " + std::to_string(GetLastError()) + " opening " +
+                  (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE ||
+                           in == INVALID_HANDLE_VALUE
+                       ? "its standard files"
+                       : "the program");
     }
     for (HANDLE handle : {out, err, in}) {
         if (handle != INVALID_HANDLE_VALUE) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #endif
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "host/paths.h"
 #include "host/text.h"
@@ -71,6 +73,14 @@ bool TempDrive::WriteFile(std::string_view windowsPath, std::string_view bytes) 
 std::string TempDrive::ReadFile(std::string_view windowsPath) const {
     std::ifstream in(Host(windowsPath), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string TempDrive::AwaitFile(std::string_view windowsPath) const {
+    std::string bytes;
+    for (int i = 0; i < 500 && (bytes = ReadFile(windowsPath)).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return bytes;
 }
 
 bool TempDrive::Exists(std::string_view windowsPath) const {

@@ -50,6 +50,10 @@ class TempDrive {
     bool WriteFile(std::string_view windowsPath, std::string_view bytes) const;
     // The bytes of a file by its Windows path; empty when it cannot be read (see Exists).
     std::string ReadFile(std::string_view windowsPath) const;
+    // The bytes of a file that a program nobody waits for writes (whole, by a rename), once it
+    // can be read and holds any: up to a few seconds. Its name may appear while the renaming
+    // program still holds it, when a reader is refused. Empty when it never could be read.
+    std::string AwaitFile(std::string_view windowsPath) const;
     // True when a file or directory exists at the Windows path.
     bool Exists(std::string_view windowsPath) const;
     // Makes a directory and its missing parents by Windows path. False on failure.
