@@ -170,11 +170,15 @@ Status OpenSqliteDatabase(std::string_view path, std::unique_ptr<Database>* data
     auto opened = std::make_unique<SqliteDatabase>(handle, file);
     // The write-ahead log lets reports read while a sync writes, and a commit costs one write
     // of the log instead of two of the file; NORMAL keeps every commit whole across a crash of
-    // the program (only a power cut may lose the last ones, never half of one).
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-        if (Status status = opened->Plain(pragma); !status.ok()) {
-            return status;
-        }
+    // the program (only a power cut may lose the last ones, never half of one). Two syncs that
+    // find no database both make it: one waits for the other.
+    std::string mode;
+    if (result = SetWriteAheadLog(handle, kBusyTimeoutMs, &mode); result != SQLITE_OK) {
+        return Status::Failed(SqliteStatusCode(result),
+                              "SQLite " + file + ": " + sqlite3_errmsg(handle));
+    }
+    if (Status status = opened->Plain("PRAGMA synchronous = NORMAL"); !status.ok()) {
+        return status;
     }
     *database = std::move(opened);
     return Status::Ok();

@@ -235,7 +235,8 @@ struct SalesHistory::Impl {
         // with no chain of overflow pages to write and read. Only a new history takes it.
         Exec("PRAGMA page_size=65536");
         // Write-ahead logging: a view reading the history never waits for another's writing.
-        if (!options.readOnly && !Query("PRAGMA journal_mode=WAL", &value, &result)) {
+        if (!options.readOnly &&
+            (result = SetWriteAheadLog(db, options.busyTimeoutMs, &value)) != SQLITE_OK) {
             return Failure(result);
         }
         if (options.maxPages > 0) {

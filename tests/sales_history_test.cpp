@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/csv_fields.h"
@@ -493,6 +494,31 @@ TEST_F(SalesHistoryTest, AHistoryThatCannotBeWrittenLeavesTheFilesToBeReadToldOn
     Check(history, names);
     EXPECT_EQ(Check(history, names), 0u);
     EXPECT_EQ(history.TakeNotice(), "");
+}
+
+// A history that another Tolvane is making at the same moment (holding the write lock of the
+// new, empty database) is waited for, within the busy timeout, and then used untold: the two
+// programs of a scheduled run beside the GUI may both find none.
+TEST_F(SalesHistoryTest, AHistoryAnotherTolvaneIsMakingIsWaitedFor) {
+    const std::vector<std::string> names = {"QU03012026.QUE"};
+    Write("C:\\BDrive\\QU03012026.QUE", {QueueLine("00001", '2')}, kMarch);
+    m_now = kMarch + 60 * kSecond;
+    ASSERT_TRUE(m_drive.MakeDirectories("C:\\Report"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(HostPath(kSalesHistoryFile).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread made([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    SalesHistoryOptions options = Options();
+    options.busyTimeoutMs = 10000;
+    SalesHistory history(options);
+    EXPECT_GT(Check(history, names), 0u);
+    made.join();
+    sqlite3_close(other);
+    EXPECT_EQ(history.TakeNotice(), "");
+    EXPECT_EQ(Check(history, names), 0u);
 }
 
 // Every view of a recap, as bytes: the recap file, the every-day view, the comparisons with

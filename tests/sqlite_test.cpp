@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "host/file_system.h"
 #include "host/paths.h"
+#include "recap/sqlite_status.h"
 #include "support/temp_drive.h"
 
 namespace tolvane {
@@ -168,6 +171,41 @@ TEST(SqliteTest, OneWriterAtATimeAndReadersSeeOnlyWhatIsCommitted) {
         EXPECT_EQ(QueryText(other.get(), "SELECT count(*) FROM files"), "1");
         EXPECT_EQ(Exec(other.get(), "BEGIN IMMEDIATE"), SQLITE_OK);
         EXPECT_EQ(Exec(other.get(), "ROLLBACK"), SQLITE_OK);
+    }
+}
+
+// A new database switched to its write-ahead log while another program holds its write lock,
+// as two programs making it at the same moment do: the switch waits for the other, for as long
+// as it is given and no longer.
+TEST(SqliteTest, ANewDatabaseTakesItsLogOnceAnotherHasWritten) {
+    for (int holdMs : {300, -1}) {
+        SCOPED_TRACE(holdMs);
+        TempDrive drive;
+        ASSERT_TRUE(drive.MakeDirectories("C:\\Store"));
+        const char* const path = "C:\\Store\\new.db";
+        Database other = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Database db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(db, nullptr);
+        sqlite3_busy_timeout(db.get(), 5000);
+        ASSERT_EQ(Exec(other.get(), "BEGIN IMMEDIATE"), SQLITE_OK);
+        std::thread done([&other, holdMs] {
+            if (holdMs >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                Exec(other.get(), "COMMIT");
+            }
+        });
+        std::string mode;
+        const int result = SetWriteAheadLog(db.get(), holdMs >= 0 ? 10000 : 200, &mode);
+        done.join();
+        if (holdMs >= 0) {
+            EXPECT_EQ(result, SQLITE_OK) << sqlite3_errmsg(db.get());
+            EXPECT_EQ(mode, "wal");
+            EXPECT_EQ(QueryText(other.get(), "PRAGMA journal_mode"), "wal");
+        } else {
+            EXPECT_EQ(result & 0xFF, SQLITE_BUSY);
+            Exec(other.get(), "ROLLBACK");
+        }
     }
 }
 
