@@ -504,18 +504,22 @@ TEST_F(SalesHistoryTest, AHistoryAnotherTolvaneIsMakingIsWaitedFor) {
     Write("C:\\BDrive\\QU03012026.QUE", {QueueLine("00001", '2')}, kMarch);
     m_now = kMarch + 60 * kSecond;
     ASSERT_TRUE(m_drive.MakeDirectories("C:\\Report"));
+    // The other waits for locks as a Tolvane does: its commit writes the database's first page.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(HostPath(kSalesHistoryFile).c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 10000);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread made([other] {
+    int committed = SQLITE_ERROR;
+    std::thread made([other, &committed] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     SalesHistoryOptions options = Options();
     options.busyTimeoutMs = 10000;
     SalesHistory history(options);
     EXPECT_GT(Check(history, names), 0u);
     made.join();
+    EXPECT_EQ(committed, SQLITE_OK);
     sqlite3_close(other);
     EXPECT_EQ(history.TakeNotice(), "");
     EXPECT_EQ(Check(history, names), 0u);

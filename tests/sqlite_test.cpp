@@ -187,17 +187,21 @@ TEST(SqliteTest, ANewDatabaseTakesItsLogOnceAnotherHasWritten) {
         Database db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         ASSERT_NE(other, nullptr);
         ASSERT_NE(db, nullptr);
+        // Both wait for locks as the programs do: the other's commit writes the first page.
+        sqlite3_busy_timeout(other.get(), 10000);
         sqlite3_busy_timeout(db.get(), 5000);
         ASSERT_EQ(Exec(other.get(), "BEGIN IMMEDIATE"), SQLITE_OK);
-        std::thread done([&other, holdMs] {
+        int committed = SQLITE_OK;
+        std::thread done([&other, &committed, holdMs] {
             if (holdMs >= 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                Exec(other.get(), "COMMIT");
+                committed = Exec(other.get(), "COMMIT");
             }
         });
         std::string mode;
         const int result = SetWriteAheadLog(db.get(), holdMs >= 0 ? 10000 : 200, &mode);
         done.join();
+        EXPECT_EQ(committed, SQLITE_OK);
         if (holdMs >= 0) {
             EXPECT_EQ(result, SQLITE_OK) << sqlite3_errmsg(db.get());
             EXPECT_EQ(mode, "wal");
