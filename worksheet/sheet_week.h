@@ -50,7 +50,7 @@ struct SheetPreview {
 };
 SheetPreview PreviewWeekSheet(std::string_view storeId, const Date& date);
 
-// What the sheet says when a week must start from the item list and it is missing.
-inline constexpr std::string_view kItemListMissingText = " Work Sheet specification file missing";
+// What the sheet says when a week must start from the item list (WS.csv) and it is missing.
+inline constexpr std::string_view kItemListMissingText = " Work Sheet item list file missing";
 
 }  // namespace tolvane
